@@ -66,10 +66,14 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
 }};
 // clang-format on
 
-FieldText runConversion(const Conversion& conversion, const FieldText& text) {
+std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text) {
   if (conversion.scriptEntry)
-    return runCodec(conversion.scriptEntry, text, conversion.second, conversion.third);
+    return tryRunCodec(conversion.scriptEntry, text, conversion.second, conversion.third);
   return asFieldText(conversion.native(text));
+}
+
+FieldText runConversion(const Conversion& conversion, const FieldText& text) {
+  return tryConversion(conversion, text).value_or(FieldText{});
 }
 
 std::string drawnLabel(std::string_view stored) {

@@ -58,6 +58,10 @@ inline constexpr Geometry LINK_BOX_GEOMETRY{892, 637, 200, 16};
 inline constexpr int CLIENT_WIDTH = 1237;
 inline constexpr int CLIENT_HEIGHT = 646;
 
+// The conversion's result, or nothing when it failed (a script error, the
+// engine's memory cap or a fatal engine error; native conversions never fail).
+std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);
+// tryConversion with the empty text for a failure, as a field shows it.
 FieldText runConversion(const Conversion& conversion, const FieldText& text);
 
 // A label as the window draws it: "&&" is "&", a single "&" only marks a mnemonic.

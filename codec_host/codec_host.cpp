@@ -240,21 +240,26 @@ std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u
   return cesu8ToUtf16(resultBytes);
 }
 
-FieldText CodecHost::run(std::string_view entry, const FieldText& text, const FieldText& second,
-                         const FieldText& third) {
+std::optional<FieldText> CodecHost::run(std::string_view entry, const FieldText& text,
+                                        const FieldText& second, const FieldText& third) {
   std::optional<std::u16string> result =
       runUnits(entry, decodeCp936(text), decodeCp936(second), decodeCp936(third));
-  if (!result) return {};
+  if (!result) return std::nullopt;
   std::u16string_view units(*result);
   return encodeCp936(units.substr(0, units.find(u'\0')));
 }
 
-FieldText runCodec(std::string_view entry, const FieldText& text, const FieldText& second,
-                   const FieldText& third) {
-  static CodecHost host(CODEC_LIBRARY_SOURCE,
+std::optional<FieldText> tryRunCodec(std::string_view entry, const FieldText& text,
+                                     const FieldText& second, const FieldText& third) {
+  thread_local CodecHost host(CODEC_LIBRARY_SOURCE,
                         {CODEC_MAP_SOURCE,
                          {std::begin(CODEC_MAP_GLOBALS), std::end(CODEC_MAP_GLOBALS)}});
   return host.run(entry, text, second, third);
+}
+
+FieldText runCodec(std::string_view entry, const FieldText& text, const FieldText& second,
+                   const FieldText& third) {
+  return tryRunCodec(entry, text, second, third).value_or(FieldText{});
 }
 
 }  // namespace varnelo

@@ -42,9 +42,9 @@ class CodecHost {
 
   // runUnits on field texts: arguments decoded from code page 936, the result
   // cut at its first U+0000 and encoded with "?" for what the code page lacks;
-  // the empty text on failure.
-  FieldText run(std::string_view entry, const FieldText& text, const FieldText& second,
-                const FieldText& third);
+  // nothing when the call fails.
+  std::optional<FieldText> run(std::string_view entry, const FieldText& text, const FieldText& second,
+                               const FieldText& third);
 
   struct Engine;
 
@@ -62,6 +62,11 @@ class CodecHost {
 
 // Runs an entry point of the embedded codec library (CODEC_LIBRARY_SOURCE), with
 // the legacy charset tables (CODEC_MAP_SOURCE) loaded only by calls that read them.
+// Each thread has a host of its own. Nothing when the call fails.
+std::optional<FieldText> tryRunCodec(std::string_view entry, const FieldText& text,
+                                     const FieldText& second = {}, const FieldText& third = {});
+
+// tryRunCodec, with the empty text for a failed call (what a field then shows).
 FieldText runCodec(std::string_view entry, const FieldText& text, const FieldText& second = {},
                    const FieldText& third = {});
 

@@ -33,11 +33,11 @@ TEST(CodecHost, ArgumentsArriveAsStringsAndAbsentOnesAsEmpty) {
   EXPECT_EQ(runCodec("unescape", "%u4E2D%41"), "\xD6\xD0" "A");
 }
 
-TEST(CodecHost, EveryFailureGivesTheEmptyTextAndTheNextCallWorks) {
+TEST(CodecHost, EveryFailureGivesNothingAndTheNextCallWorks) {
   CodecHost host(TEST_LIBRARY, {}, size_t{32} << 20);
   for (const char* entry : {"throws", "returnsNull", "badToString", "noSuchFunction", "leftBehind",
                             "recurse", "exhaust"}) {
-    EXPECT_EQ(host.run(entry, "x", "", ""), "") << entry;
+    EXPECT_EQ(host.run(entry, "x", "", ""), std::nullopt) << entry;
     EXPECT_EQ(host.run("echo", "a", "b", "c"), "a|b|c|string") << "after " << entry;
   }
   EXPECT_EQ(host.run("returnsNothing", "", "", ""), "");
@@ -69,7 +69,7 @@ TEST(CodecHost, ALazyScriptRunsOnlyWhenACallReadsOneOfItsGlobals) {
 
 TEST(CodecHost, ALibraryThatDoesNotCompileFailsEveryCall) {
   CodecHost host("function (");
-  EXPECT_EQ(host.run("escape", "a b", "", ""), "");
+  EXPECT_EQ(host.run("escape", "a b", "", ""), std::nullopt);
 }
 
 TEST(CodecHost, ResultsBecomeFieldTexts) {
