@@ -14,6 +14,7 @@
 #include "app/field_registry.h"
 #include "app/field_rules.h"
 #include "app/memory_window.h"
+#include "app/version.h"
 #include "native/codepage936.h"
 
 namespace varnelo {
@@ -27,7 +28,7 @@ constexpr const char* HELP = R"(Usage: varnelo-convert list
        varnelo-convert [--raw] [-n] encode FIELD [TEXT]
        varnelo-convert [--raw] [-n] decode FIELD [TEXT]
        varnelo-convert [--raw] all [TEXT]
-       varnelo-convert --help
+       varnelo-convert --help | --version
 
 Converts text the way the fields of the Varnelo window do, without a window.
 
@@ -58,6 +59,7 @@ Options, given before the command:
               header lines of 'all' are UTF-8 either way.
   -n          no newline after the result of encode or decode
   -h, --help  this text
+  --version   the version
 
 A field text cannot hold a NUL byte, so TEXT holding one is refused rather
 than cut short at it.
@@ -202,6 +204,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       out << HELP;
+      return 0;
+    }
+    if (arg == "--version") {
+      out << PROGRAM << ' ' << VERSION << '\n';
       return 0;
     }
     if (!arg.starts_with('-') || arg.size() == 1) break;
