@@ -1,11 +1,12 @@
 #include "native/codepage936.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
-#include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -24,12 +25,22 @@ Converter openConverter(const char* name) {
   return converter;
 }
 
+// Writes "?" for each character the code page lacks and for each lone
+// surrogate. ICU's own substitute callback writes nothing for default-ignorable
+// code points (U+200B, U+FEFF, U+E0001, ...), which would make them vanish.
+void onUnmappable(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t, UChar32,
+                  UConverterCallbackReason reason, UErrorCode* status) {
+  if (reason > UCNV_IRREGULAR) return;
+  *status = U_ZERO_ERROR;
+  ucnv_cbFromUWriteBytes(args, "?", 1, 0, status);
+}
+
 // One converter per thread and code page, reset before each use.
 UConverter* cp936() {
   thread_local Converter converter = [] {
     Converter c = openConverter("windows-936-2000");
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setSubstChars(c.get(), "?", 1, &status);
+    ucnv_setFromUCallBack(c.get(), onUnmappable, nullptr, nullptr, nullptr, &status);
     return c;
   }();
   ucnv_reset(converter.get());
@@ -88,44 +99,56 @@ std::string encode(UConverter* converter, std::u16string_view units) {
   return bytes;
 }
 
+void appendCodePoint(std::u16string& units, UChar32 c) {
+  if (U_IS_BMP(c)) {
+    units += static_cast<char16_t>(c);
+  } else {
+    units += static_cast<char16_t>(U16_LEAD(c));
+    units += static_cast<char16_t>(U16_TRAIL(c));
+  }
+}
+
 bool isRawBytePlaceholder(char16_t unit) {
   return unit >= RAW_BYTE_PLACEHOLDER_BASE && unit < RAW_BYTE_PLACEHOLDER_BASE + 0x80;
 }
 
-// Composes each run of a base character and its marks where a precomposed
-// form exists; a character standing alone is left as it is, so singletons such
-// as compatibility ideographs keep the code page 936 bytes they have.
+// Composes a base character with the non-spacing marks that follow it where
+// a precomposed character exists (canonical composition, か + U+3099 gives が).
+// Nothing is decomposed first, so a character standing alone keeps its code
+// point: full NFC would also turn singletons such as U+2126 OHM SIGN into
+// U+03A9, which code page 936 has while the sign itself is "?".
 std::u16string composeMarks(std::u16string_view units) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) return std::u16string(units);
   std::u16string composed;
   composed.reserve(units.size());
-  size_t start = 0;
-  while (start < units.size()) {
-    size_t end = start;
-    int points = 0;
-    do {
-      UChar32 c;
-      U16_NEXT(units.data(), end, units.size(), c);
-      ++points;
-      if (end < units.size()) {
-        size_t peek = end;
-        UChar32 next;
-        U16_NEXT(units.data(), peek, units.size(), next);
-        if (nfc->hasBoundaryBefore(next)) break;
+  size_t i = 0;
+  while (i < units.size()) {
+    UChar32 base;
+    U16_NEXT(units.data(), i, units.size(), base);
+    std::u16string uncombined;
+    // A mark is blocked from the base by an uncombined mark before it of class
+    // 0 or of a class at least its own; 256 stands for class 0 here.
+    int blockingClass = 0;
+    while (i < units.size()) {
+      size_t next = i;
+      UChar32 mark;
+      U16_NEXT(units.data(), next, units.size(), mark);
+      if (u_charType(mark) != U_NON_SPACING_MARK) break;
+      i = next;
+      const int markClass = nfc->getCombiningClass(mark);
+      const bool blocked = blockingClass != 0 && (markClass == 0 || blockingClass >= markClass);
+      const UChar32 composite = blocked ? U_SENTINEL : nfc->composePair(base, mark);
+      if (composite >= 0) {
+        base = composite;
+      } else {
+        blockingClass = std::max(blockingClass, markClass == 0 ? 256 : markClass);
+        appendCodePoint(uncombined, mark);
       }
-    } while (end < units.size());
-    std::u16string_view segment = units.substr(start, end - start);
-    if (points > 1) {
-      icu::UnicodeString normalized =
-          nfc->normalize(icu::UnicodeString(false, segment.data(), segment.size()), status);
-      if (U_FAILURE(status)) return std::u16string(units);
-      composed.append(normalized.getBuffer(), normalized.length());
-    } else {
-      composed.append(segment);
     }
-    start = end;
+    appendCodePoint(composed, base);
+    composed += uncombined;
   }
   return composed;
 }

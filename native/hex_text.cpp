@@ -43,8 +43,9 @@ FieldText bytesToHexText(const ByteBuffer& bytes) {
 }
 
 ByteBuffer hexTextToBytes(const FieldText& text) {
-  // Spaces go first, character by character in code page 936: the byte after
-  // a lead byte belongs to its character even when it is 0x20.
+  // Spaces, tabs and line breaks go first, so wrapped dumps (xxd -p) read
+  // whole. The scan goes character by character in code page 936: the byte
+  // after a lead byte belongs to its character even when it is 0x20.
   FieldText digits;
   digits.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -52,7 +53,7 @@ ByteBuffer hexTextToBytes(const FieldText& text) {
     if (byte >= 0x80 && i + 1 < text.size()) {
       digits += text[i];
       digits += text[++i];
-    } else if (byte != ' ') {
+    } else if (byte != ' ' && byte != '\t' && byte != '\r' && byte != '\n') {
       digits += text[i];
     }
   }

@@ -9,8 +9,9 @@ namespace varnelo {
 // Two upper-case hexadecimal digits per byte: "41E4B8AD".
 FieldText bytesToHexText(const ByteBuffer& bytes);
 
-// Spaces removed (code page 936 aware), then every two bytes of text become one
-// byte by the digit-value arithmetic, whatever the characters are.
+// Spaces, tabs and line breaks removed (code page 936 aware), then every two
+// bytes of text become one byte by the digit-value arithmetic, whatever the
+// characters are.
 ByteBuffer hexTextToBytes(const FieldText& text);
 
 // The value of up to sixteen digit bytes (a longer text keeps its last 16).

@@ -43,9 +43,13 @@ const Case FROM_HEX[] = {
     {"ZeroPair", "00", std::string(1, '\0')},
     {"OnlySpaces", "   ", ""},
     {"Empty", "", ""},
-    // Tabs and line breaks are not removed: they are read as digits (-39, -35, -38).
-    {"TabIsADigit", "4\t", "\x19"},
-    {"LineBreakIsAPair", "\r\n", "\xAA"},
+    // Tabs and line breaks are skipped like spaces, so wrapped dumps read whole.
+    {"CrLfBetweenPairs", "41\r\nE4B8AD", "A\xE4\xB8\xAD"},
+    {"TabAndLfInsidePairs", "4\t1\nE\t4", "A\xE4"},
+    {"OnlyLineBreaks", "\r\n\t\n", ""},
+    // 0xB0 and the line feed after it are one character, so that line feed stays:
+    // "B0\n" gives 89 x 16 - 38, then "41".
+    {"LineFeedAfterLeadByteStays", "\xB0\n41", "\x6A\x41"},
     // 0xB0 and the space after it are one character, so that space stays:
     // "B0 " gives 89 x 16 - 16, then "41".
     {"SpaceAfterLeadByteStays", "\xB0 41", "\x80\x41"},
@@ -98,16 +102,18 @@ TEST_P(HexTextToInteger, GivesExactValue) {
 INSTANTIATE_TEST_SUITE_P(Table, HexTextToInteger, testing::ValuesIn(INTEGERS),
                          RowName{});
 
+bool isSkipped(int byte) { return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n'; }
+
 // Every byte that hexTextToBytes gives is the low eight bits of
-// hexTextToInteger of its piece, for every piece without a space.
+// hexTextToInteger of its piece, for every piece without a skipped byte.
 TEST(HexText, EveryPieceIsTheLowByteOfItsInteger) {
   for (int first = 0; first <= 255; ++first) {
-    if (first == ' ') continue;
+    if (isSkipped(first)) continue;
     const std::string single(1, static_cast<char>(first));
     ASSERT_EQ(hexTextToBytes(single), std::string(1, static_cast<char>(hexTextToInteger(single) & 0xFF)))
         << first;
     for (int second = 0; second <= 255; ++second) {
-      if (second == ' ') continue;
+      if (isSkipped(second)) continue;
       const std::string pair{static_cast<char>(first), static_cast<char>(second)};
       ASSERT_EQ(hexTextToBytes(pair), std::string(1, static_cast<char>(hexTextToInteger(pair) & 0xFF)))
           << first << " " << second;
