@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/conversion_input.h"
+#include "codec_host/codec_host.h"
 #include "native/field_text.h"
 
 namespace varnelo {
@@ -27,9 +29,18 @@ struct Conversion {
   const char* scriptEntry = nullptr;
   const char* second = "";
   const char* third = "";
-  FieldText (*native)(const FieldText&) = nullptr;
+  FieldText (*native)(const ConversionInput&) = nullptr;
 
   bool exists() const { return scriptEntry || native; }
+};
+
+// A field whose form is another field's form with a fixed text around it (the
+// empty text stays empty), so a refresh works out the other field's form once
+// for both.
+struct Wrapping {
+  int field = 0;  // 0: the field is not a wrapping
+  const char* prefix = "";
+  const char* suffix = "";
 };
 
 struct ConversionField {
@@ -43,6 +54,8 @@ struct ConversionField {
   const char* alias;      // a short ASCII name for the native fields, whose keys are awkward to type
   Conversion encode;      // field 1's text to this field's form
   Conversion decode;      // this field's form back to plain text; none for fields 1 and 6
+  Wrapping wraps;         // how a refresh gets the encode from another field's
+  int encodeCost;         // milliseconds per megabyte, measured: a refresh starts the costliest first
 };
 
 // The fields in number order: row i is field i + 1.
@@ -59,10 +72,20 @@ inline constexpr int CLIENT_WIDTH = 1237;
 inline constexpr int CLIENT_HEIGHT = 646;
 
 // The conversion's result, or nothing when it failed (a script error, the
-// engine's memory cap or a fatal engine error; native conversions never fail).
+// engine's memory cap or a fatal engine error, *stop set while it ran; native
+// conversions never fail).
+std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
+                                       const StopFlag* stop = nullptr);
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);
 // tryConversion with the empty text for a failure, as a field shows it.
 FieldText runConversion(const Conversion& conversion, const FieldText& text);
+
+// The field's encode of field 1's text as a refresh works it out: a wrapping
+// field through the field it wraps.
+std::optional<FieldText> encodeField(const ConversionField& row, const ConversionInput& plain,
+                                     const StopFlag* stop = nullptr);
+// A wrapping field's form, around the wrapped field's form of the same text.
+FieldText wrapForm(const Wrapping& wrapping, const ConversionInput& plain, const FieldText& wrapped);
 
 // A label as the window draws it: "&&" is "&", a single "&" only marks a mnemonic.
 std::string drawnLabel(std::string_view stored);

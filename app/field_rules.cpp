@@ -1,6 +1,27 @@
 #include "app/field_rules.h"
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
 namespace varnelo {
+namespace {
+
+// A decode is waited on by every field, so it goes before any encode.
+constexpr int DECODE_PRIORITY = INT_MAX;
+
+bool sameText(const std::shared_ptr<const ConversionInput>& a, const std::shared_ptr<const ConversionInput>& b) {
+  return a == b || (a && b && a->bytes() == b->bytes());
+}
+
+}  // namespace
+
+FieldRules::FieldRules(FieldWindow& window, ConversionRunner& runner) : window_(window), runner_(runner) {}
+
+ConversionRunner& FieldRules::inlineRunner() {
+  static InlineRunner runner;
+  return runner;
+}
 
 void FieldRules::onWindowCreated() {
   window_.setWindowTitle(WINDOW_TITLE);
@@ -8,10 +29,56 @@ void FieldRules::onWindowCreated() {
 }
 
 void FieldRules::refreshFieldsExcept(const SourceKey& key) {
+  auto plain = std::make_shared<const ConversionInput>(window_.getFieldText(PLAIN_TEXT_FIELD));
+  std::vector<int> wanted;
+  std::shared_ptr<const ConversionInput> known;  // a basis already found equal to plain
   for (const ConversionField& row : FIELD_REGISTRY) {
     if (row.number == PLAIN_TEXT_FIELD) continue;
     if (!key.empty() && key == row.sourceKey) continue;
-    window_.setFieldText(row.number, runConversion(row.encode, window_.getFieldText(PLAIN_TEXT_FIELD)));
+    FieldState& field = fields_[row.number];
+    if (field.basis && (field.basis == known || sameText(field.basis, plain))) {
+      known = field.basis;
+      continue;
+    }
+    wanted.push_back(row.number);
+  }
+  // A field that wraps another's form waits for that form when both are wanted.
+  for (int number : wanted) {
+    const int wrapped = fieldRow(number).wraps.field;
+    if (wrapped && std::find(wanted.begin(), wanted.end(), wrapped) != wanted.end()) continue;
+    std::vector<int> group{number};
+    for (int other : wanted)
+      if (fieldRow(other).wraps.field == number) group.push_back(other);
+    startEncode(group, plain);
+  }
+}
+
+void FieldRules::startEncode(const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain) {
+  auto stop = std::make_shared<StopFlag>(false);
+  for (int number : fields) {
+    fields_[number].basis = plain;
+    setPending(number, stop);
+  }
+  const ConversionField& row = fieldRow(fields.front());
+  runner_.run([&row, plain](const StopFlag& stopped) { return encodeField(row, *plain, &stopped); },
+              [this, fields, stop, plain](ConversionRunner::Result result) {
+                deliverEncode(fields, stop, plain, result);
+              },
+              row.encodeCost, stop);
+}
+
+void FieldRules::deliverEncode(const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
+                               const std::shared_ptr<const ConversionInput>& plain,
+                               const ConversionRunner::Result& result) {
+  for (int number : fields) {
+    if (fields_[number].pending != stop) continue;
+    setPending(number, nullptr);
+    const Wrapping& wrapping = fieldRow(number).wraps;
+    const bool wrapsTheForm = number != fields.front() && wrapping.field;
+    const FieldText text = !result ? FieldText{} : wrapsTheForm ? wrapForm(wrapping, *plain, *result) : *result;
+    writing_ = number;
+    window_.setFieldText(number, text);
+    writing_ = 0;
   }
 }
 
@@ -20,21 +87,73 @@ void FieldRules::onKeyReleased(int field) {
     refreshFieldsExcept(currentSource_);
     return;
   }
-  const ConversionField& row = fieldRow(field);
-  if (!row.decode.exists()) return;
-  currentSource_ = row.sourceKey;
-  FieldText plain = runConversion(row.decode, window_.getFieldText(field));
+  if (!fieldRow(field).decode.exists()) return;
+  FieldText text = window_.getFieldText(field);
+  if (lastDecode_.field == field && lastDecode_.input == text) {
+    if (pendingDecode_) pendingDecode_->store(true);
+    pendingDecode_.reset();
+    deliverDecode(field, lastDecode_.result);
+    return;
+  }
+  if (pendingDecode_) pendingDecode_->store(true);
+  auto stop = pendingDecode_ = std::make_shared<StopFlag>(false);
+  if (activity_) activity_->showPending(PLAIN_TEXT_FIELD, true);
+  auto input = std::make_shared<const ConversionInput>(std::move(text));
+  const Conversion& decode = fieldRow(field).decode;
+  runner_.run([&decode, input](const StopFlag& stopped) { return tryConversion(decode, *input, &stopped); },
+              [this, field, stop, input](ConversionRunner::Result result) {
+                if (pendingDecode_ != stop) return;
+                pendingDecode_.reset();
+                if (activity_) activity_->showPending(PLAIN_TEXT_FIELD, false);
+                lastDecode_ = {field, input->bytes(), result.value_or(FieldText{})};
+                deliverDecode(field, lastDecode_.result);
+              },
+              DECODE_PRIORITY, stop);
+}
+
+void FieldRules::deliverDecode(int field, const FieldText& plain) {
+  currentSource_ = fieldRow(field).sourceKey;
+  writing_ = PLAIN_TEXT_FIELD;
   window_.setFieldText(PLAIN_TEXT_FIELD, plain);
+  writing_ = 0;
   currentSource_.clear();
 }
 
 void FieldRules::onTextChanged(int field) {
-  if (field == PLAIN_TEXT_FIELD) onPlainTextChanged();
+  if (field == PLAIN_TEXT_FIELD) {
+    if (writing_ != PLAIN_TEXT_FIELD && pendingDecode_) {
+      // The user's own text in field 1 wins over a decode still on its way.
+      pendingDecode_->store(true);
+      pendingDecode_.reset();
+      if (activity_) activity_->showPending(PLAIN_TEXT_FIELD, false);
+    }
+    onPlainTextChanged();
+  } else if (field != writing_) {
+    forget(field);
+  }
 }
 
 void FieldRules::onPlainTextChanged() {
-  if (window_.fieldHasFocus(PLAIN_TEXT_FIELD)) return;
+  // A decode's result counts as written from its own field, where the focus
+  // was when its key came up, even if the focus has moved on since.
+  if (window_.fieldHasFocus(PLAIN_TEXT_FIELD) && writing_ != PLAIN_TEXT_FIELD) return;
   refreshFieldsExcept(currentSource_);
+}
+
+// The user changed the field: it no longer shows field 1's form, and a
+// result still on its way must not overwrite what they typed.
+void FieldRules::forget(int field) {
+  fields_[field].basis.reset();
+  setPending(field, nullptr);
+}
+
+void FieldRules::setPending(int field, std::shared_ptr<StopFlag> stop) {
+  std::shared_ptr<StopFlag> previous = std::exchange(fields_[field].pending, stop);
+  if (activity_ && !previous != !stop) activity_->showPending(field, stop != nullptr);
+  if (!previous || previous == stop) return;
+  // Work that no field waits for any more stops.
+  if (std::none_of(fields_.begin(), fields_.end(), [&](const FieldState& f) { return f.pending == previous; }))
+    previous->store(true);
 }
 
 }  // namespace varnelo

@@ -1,28 +1,71 @@
 #pragma once
+#include <array>
+#include <memory>
+
+#include "app/conversion_runner.h"
 #include "app/field_registry.h"
 #include "app/field_window.h"
 
 namespace varnelo {
 
 // The event rules that keep every converter field an encoding of field 1.
+//
+// Conversions go through a runner: the inline one makes every event finish
+// its work before it returns; a worker pool lets them run beside the window,
+// and then newer work wins: a field's result is written only if nothing has
+// superseded its conversion since it started (a newer refresh of the field, a
+// user's edit of it). Either way, once the work has settled every field holds
+// what the synchronous rules give. Nothing is worked out twice: a field that
+// shows, or is about to show, the form of field 1's current text is left alone.
 class FieldRules : public FieldEvents {
  public:
-  explicit FieldRules(FieldWindow& window) : window_(window) {}
+  explicit FieldRules(FieldWindow& window, ConversionRunner& runner = inlineRunner());
+  // Shows which fields wait for a result; optional.
+  void showActivityIn(FieldActivity& activity) { activity_ = &activity; }
 
   void onWindowCreated() override;
   void onKeyReleased(int field) override;
   void onTextChanged(int field) override;
 
-  // Recomputes fields 2 to 18 in order from field 1, skipping the field that
-  // key names. The key is read anew before each field, and so is field 1.
+  // Recomputes fields 2 to 18 from field 1, skipping the field that key names
+  // and the fields that already hold (or are about to) field 1's form.
   void refreshFieldsExcept(const SourceKey& key);
   void onPlainTextChanged();
 
   const SourceKey& currentSource() const { return currentSource_; }
 
  private:
+  static ConversionRunner& inlineRunner();
+
+  struct FieldState {
+    // Field 1's text whose form the field holds or is about to; none after a user's edit.
+    std::shared_ptr<const ConversionInput> basis;
+    // The stop flag of the conversion that will write the field; none when none runs.
+    std::shared_ptr<StopFlag> pending;
+  };
+  struct Decode {
+    int field = 0;
+    FieldText input;
+    FieldText result;
+  };
+
+  void startEncode(const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain);
+  void deliverEncode(const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
+                     const std::shared_ptr<const ConversionInput>& plain, const ConversionRunner::Result& result);
+  void startDecode(int field);
+  void deliverDecode(int field, const FieldText& plain);
+  void forget(int field);
+  void setPending(int field, std::shared_ptr<StopFlag> stop);
+
   FieldWindow& window_;
+  ConversionRunner& runner_;
+  FieldActivity* activity_ = nullptr;
   SourceKey currentSource_;
+  std::array<FieldState, FIELD_COUNT + 1> fields_;  // by field number
+  std::shared_ptr<StopFlag> pendingDecode_;
+  Decode lastDecode_;
+  int writing_ = 0;         // the field the rules are writing now
+  bool decodeWrite_ = false;  // field 1 is being written with a decode's result
 };
 
 }  // namespace varnelo

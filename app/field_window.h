@@ -15,6 +15,14 @@ class FieldWindow {
   virtual void setWindowTitle(const FieldText& title) = 0;
 };
 
+// What a window may show of the work behind it: a field whose new text is
+// still being worked out (the rules' own business, not the four operations).
+class FieldActivity {
+ public:
+  virtual ~FieldActivity() = default;
+  virtual void showPending(int field, bool pending) = 0;
+};
+
 // The events a window raises.
 class FieldEvents {
  public:

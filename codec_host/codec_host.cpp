@@ -22,8 +22,18 @@ struct CodecHost::Engine {
   std::string lazyBytecode;       // the compiled lazy script; empty when there is none
   std::jmp_buf* fatalExit = nullptr;
   bool broken = false;            // a fatal error left the heap unusable
+  const StopFlag* stop = nullptr;  // the running call's; once set, the call fails
 };
 
+}  // namespace varnelo
+
+// Asked by the interpreter every few thousand instructions.
+extern "C" int varnelo_script_should_stop(void* udata) {
+  const auto* engine = static_cast<const varnelo::CodecHost::Engine*>(udata);
+  return engine->stop && engine->stop->load(std::memory_order_relaxed);
+}
+
+namespace varnelo {
 namespace {
 
 void* engineAlloc(void* udata, duk_size_t size) {
@@ -177,9 +187,9 @@ CodecHost::~CodecHost() {
 }
 
 void CodecHost::startEngine() {
-  // A heap that failed fatally may be inconsistent: it is abandoned, not destroyed.
+  // A heap that failed fatally may be inconsistent: it is abandoned, not
+  // destroyed; the rest of the engine's state is freed.
   if (engine_ && !engine_->broken) duk_destroy_heap(engine_->heap);
-  if (engine_ && engine_->broken) engine_.release();
   engine_ = std::make_unique<Engine>();
   engine_->limit = memoryLimit_;
   engine_->heap = duk_create_heap(engineAlloc, engineRealloc, engineFree, engine_.get(), engineFatal);
@@ -206,7 +216,7 @@ std::string CodecHost::compile(const std::string& source) {
 
 std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u16string_view text,
                                                   std::u16string_view second,
-                                                  std::u16string_view third) {
+                                                  std::u16string_view third, const StopFlag* stop) {
   if (engine_->broken) startEngine();
   if (engine_->broken || engine_->bytecode.empty()) return std::nullopt;
 
@@ -223,6 +233,7 @@ std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u
   volatile bool succeeded = false;
   std::jmp_buf fatalExit;
   engine_->fatalExit = &fatalExit;
+  engine_->stop = stop;
   if (setjmp(fatalExit) == 0) {
     duk_context* heap = engine_->heap;
     duk_push_thread_new_globalenv(heap);
@@ -236,25 +247,35 @@ std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u
     duk_pop(heap);
   }
   engine_->fatalExit = nullptr;
+  engine_->stop = nullptr;
   if (!succeeded) return std::nullopt;
   return cesu8ToUtf16(resultBytes);
 }
 
 std::optional<FieldText> CodecHost::run(std::string_view entry, const FieldText& text,
                                         const FieldText& second, const FieldText& third) {
+  return runDecoded(entry, decodeCp936(text), second, third);
+}
+
+std::optional<FieldText> CodecHost::runDecoded(std::string_view entry, std::u16string_view text,
+                                               const FieldText& second, const FieldText& third,
+                                               const StopFlag* stop) {
   std::optional<std::u16string> result =
-      runUnits(entry, decodeCp936(text), decodeCp936(second), decodeCp936(third));
+      runUnits(entry, text, decodeCp936(second), decodeCp936(third), stop);
   if (!result) return std::nullopt;
   std::u16string_view units(*result);
   return encodeCp936(units.substr(0, units.find(u'\0')));
 }
 
+CodecHost& CodecHost::forThisThread() {
+  thread_local CodecHost host(CODEC_LIBRARY_SOURCE,
+                              {CODEC_MAP_SOURCE, {std::begin(CODEC_MAP_GLOBALS), std::end(CODEC_MAP_GLOBALS)}});
+  return host;
+}
+
 std::optional<FieldText> tryRunCodec(std::string_view entry, const FieldText& text,
                                      const FieldText& second, const FieldText& third) {
-  thread_local CodecHost host(CODEC_LIBRARY_SOURCE,
-                        {CODEC_MAP_SOURCE,
-                         {std::begin(CODEC_MAP_GLOBALS), std::end(CODEC_MAP_GLOBALS)}});
-  return host.run(entry, text, second, third);
+  return CodecHost::forThisThread().run(entry, text, second, third);
 }
 
 FieldText runCodec(std::string_view entry, const FieldText& text, const FieldText& second,

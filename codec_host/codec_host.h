@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <csetjmp>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ struct LazyScript {
   std::vector<std::string> globals;
 };
 
+// Set by whoever no longer wants a call's result; the call then stops and fails.
+using StopFlag = std::atomic<bool>;
+
 // Runs one entry point of an ECMAScript library in a fresh global environment
 // per call. The library is compiled once; each call loads it into a new engine
 // thread with its own globals and built-ins, so nothing one call leaves behind
@@ -36,15 +40,24 @@ class CodecHost {
 
   // The string the entry point returns, as UTF-16 units; nothing when the call
   // fails in any way (an error, an unknown name, a null result, the engine
-  // running out of memory or failing fatally).
+  // running out of memory or failing fatally, *stop set while it runs).
   std::optional<std::u16string> runUnits(std::string_view entry, std::u16string_view text,
-                                         std::u16string_view second, std::u16string_view third);
+                                         std::u16string_view second, std::u16string_view third,
+                                         const StopFlag* stop = nullptr);
 
   // runUnits on field texts: arguments decoded from code page 936, the result
   // cut at its first U+0000 and encoded with "?" for what the code page lacks;
   // nothing when the call fails.
   std::optional<FieldText> run(std::string_view entry, const FieldText& text, const FieldText& second,
                                const FieldText& third);
+  // run, on a text already decoded from code page 936.
+  std::optional<FieldText> runDecoded(std::string_view entry, std::u16string_view text,
+                                      const FieldText& second, const FieldText& third,
+                                      const StopFlag* stop = nullptr);
+
+  // The embedded codec library's host of the calling thread (each thread has
+  // its own engine heap).
+  static CodecHost& forThisThread();
 
   struct Engine;
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "app/field_edit.h"
@@ -57,9 +58,11 @@ class MainWindowTest : public testing::Test {
     QCoreApplication::processEvents();
   }
 
+  // The fields written, in number order: conversions may finish in any order.
   std::vector<int> writtenFields() const {
     std::vector<int> fields;
     for (const auto& write : recorder.writes) fields.push_back(write.field);
+    std::sort(fields.begin(), fields.end());
     return fields;
   }
 
@@ -95,21 +98,29 @@ TEST_F(MainWindowTest, IsBuiltFromTheRegistry) {
   EXPECT_EQ(window.getFieldText(15), "Varnelo");
 }
 
-TEST_F(MainWindowTest, KeyReleaseInFieldOneRefreshesEveryConverterFieldInOrder) {
+TEST_F(MainWindowTest, KeyReleaseInFieldOneRefreshesEveryConverterFieldOnceForEachNewText) {
   focus(1);
   QTest::keyClick(window.field(1), Qt::Key_End);
-  QTest::keyClicks(window.field(1), " a b");
+  window.field(1)->insertPlainText(" a b");  // typed, its key not yet up
   recorder.writes.clear();
-  QTest::keyRelease(window.field(1), Qt::Key_Right);
+  QTest::keyRelease(window.field(1), Qt::Key_B);
   EXPECT_EQ(writtenFields(), convertersExcept(0));
   EXPECT_EQ(window.getFieldText(1), "Varnelo a b");
   EXPECT_EQ(window.getFieldText(13), "Varnelo%20a%20b");
+
+  // Keys that change nothing (arrows, Shift, Ctrl+C) recompute nothing.
+  recorder.writes.clear();
+  QTest::keyRelease(window.field(1), Qt::Key_Right);
+  QTest::keyRelease(window.field(1), Qt::Key_Shift);
+  EXPECT_TRUE(recorder.writes.empty());
 }
 
 TEST_F(MainWindowTest, AHeldKeyComesUpOnce) {
   focus(1);
+  window.field(1)->insertPlainText("aaa");
   QTest::sendKeyEvent(QTest::KeyAction::Release, window.field(1), Qt::Key_A, 'a', Qt::NoModifier);
   const size_t afterOneRelease = recorder.writes.size();
+  window.field(1)->insertPlainText("a");
   QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a", /*autorep=*/true);
   QCoreApplication::sendEvent(window.field(1), &repeated);
   EXPECT_EQ(afterOneRelease, 17u);
@@ -119,7 +130,7 @@ TEST_F(MainWindowTest, AHeldKeyComesUpOnce) {
 TEST_F(MainWindowTest, KeyReleaseInAConverterFieldDecodesIntoFieldOne) {
   focus(13);
   window.field(13)->selectAll();
-  QTest::keyClicks(window.field(13), "a%20b%");
+  window.field(13)->insertPlainText("a%20b%");
   recorder.writes.clear();
   QTest::keyRelease(window.field(13), Qt::Key_Shift);
 
@@ -144,10 +155,17 @@ TEST_F(MainWindowTest, ChangingFieldOneWhileItHasTheFocusRefreshesNothing) {
 }
 
 TEST_F(MainWindowTest, WritingTheSameTextRaisesTextChangedAgain) {
-  focus(2);
-  recorder.setFieldText(1, "Varnelo");
-  recorder.setFieldText(1, "Varnelo");
-  EXPECT_EQ(writtenFields().size(), 2u + 2 * 17);
+  struct CountingEvents : FieldEvents {
+    void onWindowCreated() override {}
+    void onKeyReleased(int) override {}
+    void onTextChanged(int field) override { changes += field == 1; }
+    int changes = 0;
+  } counter;
+  window.connect(counter);
+  window.setFieldText(1, "Varnelo");
+  window.setFieldText(1, "Varnelo");
+  EXPECT_EQ(counter.changes, 2);
+  window.connect(rules);
 }
 
 TEST_F(MainWindowTest, TheSameTextWrittenAgainIsNotShownAnewUnlessTheUserChangedIt) {
