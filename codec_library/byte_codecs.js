@@ -130,14 +130,19 @@ function encodeUrl(data_bytes) {
 // "=-0" gives -0, and "=ZZ", "=0x", "=" before CR LF or at the end give NaN.
 // Any other character gives its UTF-16 unit, which may be above 255. The UTF-8
 // input converter makes -1 to -15 into U+FFFF to U+FFF1 and -0 into U+0000,
-// and skips NaN and values above 255.
-function decodeQuotedPrintableHelper(str, prefix) {
+// and skips NaN and values above 255. With soft_breaks, the prefix followed by
+// CR LF or by LF is a soft line break (RFC 2045) and gives nothing.
+function decodeQuotedPrintableHelper(str, prefix, soft_breaks) {
   var prefix_unit = prefix.charCodeAt(0);
   var values = [];
   var i = 0;
   while (i < str.length) {
     var unit = str.charCodeAt(i);
-    if (unit == prefix_unit) {
+    if (unit == prefix_unit && soft_breaks && str.charAt(i + 1) == '\n') {
+      i += 2;
+    } else if (unit == prefix_unit && soft_breaks && str.substr(i + 1, 2) == '\r\n') {
+      i += 3;
+    } else if (unit == prefix_unit) {
       values.push(parseInteger(str.substr(i + 1, 2), 16));
       i += 3;
     } else {
@@ -149,14 +154,14 @@ function decodeQuotedPrintableHelper(str, prefix) {
 }
 
 // "_" is a space (RFC 2047), so a "_" typed in field 1 comes back as a space.
-// Soft line breaks are not known: "=" CR LF gives NaN and is dropped.
+// "=" at the end of a line joins it to the next: "next=" CR LF "end" is "nextend".
 function decodeQuotedPrintable(str) {
-  return decodeQuotedPrintableHelper(str.replace(/_/g, ' '), '=');
+  return decodeQuotedPrintableHelper(str.replace(/_/g, ' '), '=', true);
 }
 
-// "+" stays "+".
+// "+" stays "+"; a "%" before a line break is no soft line break.
 function decodeUrl(str) {
-  return decodeQuotedPrintableHelper(str, '%');
+  return decodeQuotedPrintableHelper(str, '%', false);
 }
 
 function escapeToBase64(str, encoding) {

@@ -8,13 +8,14 @@ function normalizeEncodingName(encoding) {
 
 // Shift_JIS, EUC-JP and ISO-2022-JP are three byte forms of the same codes:
 // ASCII and the half-width katakana of JIS X 0201 (0xA1-0xDF, U+FF61-U+FF9F)
-// in one byte, the cells of JIS X 0208 (94 rows of 94) in two. Their one cell
-// table, and the ISO-8859-1 table, come from a map script beside the library
-// that defines SJIS_MAP_ENCODED and ISO88591_MAP_ENCODED; the host runs it
-// only when a call first reads one of them, so calls that never touch a
-// legacy charset do not pay for it. Input converters skip what forms no
-// character of the charset; output converters write "?" for a code point the
-// charset lacks.
+// in one byte, the cells of JIS X 0208 (94 rows of 94) in two; EUC-JP adds
+// JIS X 0212 in three. GBK (which GB2312 words read too), GB18030 and Big5
+// are only read, so that MIME words in them decode. Every table comes from a
+// map script beside the library that defines SJIS_MAP_ENCODED and the other
+// *_MAP_ENCODED globals; the host runs it only when a call first reads one of
+// them, so calls that never touch a legacy charset do not pay for it. Input
+// converters skip what forms no character of the charset; output converters
+// write "?" for a code point the charset lacks.
 //
 // Every call loads the whole library, so code here costs even calls that
 // never convert a legacy charset, each inner function more than its lines
@@ -85,13 +86,61 @@ function reverseCodeTable(maps) {
 }
 
 // The decoded tables of this call, made on first use.
-var legacy_maps = {sjis: null, iso88591: null};
+var legacy_maps = {sjis: null, jis0212: null, iso88591: null, gbk: null, gb18030: null,
+                   gb18030_four_byte: null, big5: null};
 
 function maybeInitSjisMaps() {
   if (legacy_maps.sjis === null) {
     legacy_maps.sjis = decodeCodeTable(SJIS_MAP_ENCODED);
   }
   return legacy_maps.sjis;
+}
+
+// JIS X 0212, numbered like the JIS X 0208 cells.
+function maybeInitJis0212Maps() {
+  if (legacy_maps.jis0212 === null) {
+    legacy_maps.jis0212 = decodeCodeTable(JIS0212_MAP_ENCODED);
+  }
+  return legacy_maps.jis0212;
+}
+
+// The two-byte codes of code page 936: (lead - 0x81) * 190 plus the trail's
+// place among 0x40-0xFE without 0x7F.
+function maybeInitGbkMaps() {
+  if (legacy_maps.gbk === null) {
+    legacy_maps.gbk = decodeCodeTable(GBK_MAP_ENCODED);
+  }
+  return legacy_maps.gbk;
+}
+
+// GB18030: the GBK two-byte table with its few changes.
+function maybeInitGb18030Maps() {
+  if (legacy_maps.gb18030 === null) {
+    var two_byte = maybeInitGbkMaps().to_unicode.slice();
+    for (var i = 0; i < GB18030_TWO_BYTE_CHANGES.length; i += 2) {
+      two_byte[GB18030_TWO_BYTE_CHANGES[i]] = GB18030_TWO_BYTE_CHANGES[i + 1];
+    }
+    legacy_maps.gb18030 = {to_unicode: two_byte, from_unicode: null};
+  }
+  return legacy_maps.gb18030;
+}
+
+// GB18030's four-byte codes of the Basic Multilingual Plane, numbered from
+// 81 30 81 30; made only when a text holds one, as most Chinese text does not.
+function maybeInitGb18030FourByteMaps() {
+  if (legacy_maps.gb18030_four_byte === null) {
+    legacy_maps.gb18030_four_byte = decodeCodeTable(GB18030_FOUR_BYTE_MAP_ENCODED);
+  }
+  return legacy_maps.gb18030_four_byte;
+}
+
+// Big5 rows 0xA1-0xF9: (lead - 0xA1) * 157 plus the trail's place among
+// 0x40-0x7E and 0xA1-0xFE.
+function maybeInitBig5Maps() {
+  if (legacy_maps.big5 === null) {
+    legacy_maps.big5 = decodeCodeTable(BIG5_MAP_ENCODED);
+  }
+  return legacy_maps.big5;
 }
 
 // ISO-8859-1 maps byte b to U+0000 + b, so its table is a single run; it takes
@@ -292,19 +341,24 @@ function convertSjisBytesToUnicodeCodePoints(data_bytes) {
 }
 
 // EUC-JP: a cell is two bytes 0xA1-0xFE, row and column; a katakana is 0x8E
-// and its JIS X 0201 byte.
+// and its JIS X 0201 byte; a cell of JIS X 0212 is 0x8F and its two bytes,
+// used for what JIS X 0208 lacks.
 function convertUnicodeCodePointsToEucJpBytes(unicode_codes) {
   var from_unicode = reverseCodeTable(maybeInitSjisMaps());
+  var from_unicode_0212 = reverseCodeTable(maybeInitJis0212Maps());
   var data_bytes = [];
   for (var i = 0; i < unicode_codes.length; i++) {
     var c = unicode_codes[i];
     var cell = from_unicode[c];
+    var cell_0212 = from_unicode_0212[c];
     if (c < 0x80) {
       data_bytes.push(c);
     } else if (c >= 0xFF61 && c <= 0xFF9F) {
       data_bytes.push(0x8E, c - 0xFEC0);
     } else if (cell !== undefined) {
       data_bytes.push(Math.floor(cell / 94) + 0xA1, cell % 94 + 0xA1);
+    } else if (cell_0212 !== undefined) {
+      data_bytes.push(0x8F, Math.floor(cell_0212 / 94) + 0xA1, cell_0212 % 94 + 0xA1);
     } else {
       data_bytes.push(QUESTION_MARK);
     }
@@ -312,9 +366,8 @@ function convertUnicodeCodePointsToEucJpBytes(unicode_codes) {
   return data_bytes;
 }
 
-// A lead byte without its second byte is skipped alone. 0x8F and two cell
-// bytes hold a character of JIS X 0212, which the charset here does not
-// carry: the three are skipped together, rather than read as a wrong cell.
+// A lead byte without its second byte is skipped alone; 0x8F and two cell
+// bytes are read together, even when the cell holds no character.
 function convertEucJpBytesToUnicodeCodePoints(data_bytes) {
   var to_unicode = maybeInitSjisMaps().to_unicode;
   var bytes = keepBytes(data_bytes);
@@ -329,6 +382,10 @@ function convertEucJpBytesToUnicodeCodePoints(data_bytes) {
       i++;
     } else if (b == 0x8F && t >= 0xA1 && t <= 0xFE &&
                bytes[i + 2] >= 0xA1 && bytes[i + 2] <= 0xFE) {
+      var code_point_0212 = maybeInitJis0212Maps().to_unicode[(t - 0xA1) * 94 + bytes[i + 2] - 0xA1];
+      if (code_point_0212 >= 0) {
+        unicode_codes.push(code_point_0212);
+      }
       i += 2;
     } else if (b >= 0xA1 && b <= 0xFE && t >= 0xA1 && t <= 0xFE) {
       var code_point = to_unicode[(b - 0xA1) * 94 + t - 0xA1];
@@ -341,6 +398,81 @@ function convertEucJpBytesToUnicodeCodePoints(data_bytes) {
   return unicode_codes;
 }
 
+// GBK and GB18030: a lead byte 0x81-0xFE and a trail 0x40-0xFE but 0x7F are
+// a two-byte code; GB18030 also has four-byte codes: a lead, 0x30-0x39,
+// 0x81-0xFE, 0x30-0x39. GBK reads as code page 936 does, 0x80 as the euro
+// sign; GB18030 has no 0x80 and reads a few two-byte codes otherwise. A lead
+// takes the bytes of its code even when the code holds no character, and is
+// otherwise skipped alone, as 0xFF is.
+function convertGbBytesToUnicodeCodePoints(data_bytes, two_byte, gb18030) {
+  // The four-byte code 90 30 81 30, where U+10000 and the planes above start.
+  var SUPPLEMENTARY_START = 189000;
+  var bytes = keepBytes(data_bytes);
+  var unicode_codes = [];
+  for (var i = 0; i < bytes.length; i++) {
+    var b = bytes[i];
+    var t = bytes[i + 1];
+    var code_point = -1;
+    if (b < 0x80) {
+      code_point = b;
+    } else if (b == 0x80) {
+      code_point = gb18030 ? -1 : 0x20AC;
+    } else if (b == 0xFF) {
+      continue;
+    } else if (t >= 0x40 && t <= 0xFE && t != 0x7F) {
+      code_point = two_byte[(b - 0x81) * 190 + t - (t < 0x7F ? 0x40 : 0x41)];
+      i++;
+    } else if (gb18030 && t >= 0x30 && t <= 0x39 && bytes[i + 2] >= 0x81 &&
+               bytes[i + 2] <= 0xFE && bytes[i + 3] >= 0x30 && bytes[i + 3] <= 0x39) {
+      var code = (((b - 0x81) * 10 + t - 0x30) * 126 + bytes[i + 2] - 0x81) * 10 + bytes[i + 3] - 0x30;
+      var four_byte = maybeInitGb18030FourByteMaps().to_unicode;
+      if (code < four_byte.length) {
+        code_point = four_byte[code];
+      } else if (code >= SUPPLEMENTARY_START && code < SUPPLEMENTARY_START + 0x100000) {
+        code_point = code - SUPPLEMENTARY_START + 0x10000;
+      }
+      i += 3;
+    }
+    if (code_point >= 0) {
+      unicode_codes.push(code_point);
+    }
+  }
+  return unicode_codes;
+}
+
+function convertGbkBytesToUnicodeCodePoints(data_bytes) {
+  return convertGbBytesToUnicodeCodePoints(data_bytes, maybeInitGbkMaps().to_unicode, false);
+}
+
+function convertGb18030BytesToUnicodeCodePoints(data_bytes) {
+  return convertGbBytesToUnicodeCodePoints(data_bytes, maybeInitGb18030Maps().to_unicode, true);
+}
+
+// Big5: a lead byte 0x81-0xFE takes a trail 0x40-0x7E or 0xA1-0xFE, even when
+// the pair holds no character; only leads 0xA1-0xF9 hold characters.
+function convertBig5BytesToUnicodeCodePoints(data_bytes) {
+  var to_unicode = maybeInitBig5Maps().to_unicode;
+  var bytes = keepBytes(data_bytes);
+  var unicode_codes = [];
+  for (var i = 0; i < bytes.length; i++) {
+    var b = bytes[i];
+    var t = bytes[i + 1];
+    if (b < 0x80) {
+      unicode_codes.push(b);
+    } else if (b >= 0x81 && b <= 0xFE && ((t >= 0x40 && t <= 0x7E) || (t >= 0xA1 && t <= 0xFE))) {
+      var code_point = b >= 0xA1 && b <= 0xF9 ? to_unicode[(b - 0xA1) * 157 + t - (t < 0x80 ? 0x40 : 0x62)]
+                                              : -1;
+      if (code_point >= 0) {
+        unicode_codes.push(code_point);
+      }
+      i++;
+    }
+  }
+  return unicode_codes;
+}
+
+// The Chinese charsets have input converters only: nothing writes them, since
+// every field writes UTF-8.
 var OUTPUT_CONVERTERS = {
   'UTF8': convertUnicodeCodePointsToUtf8Bytes,
   'ISO2022JP': convertUnicodeCodePointsToIso2022JpBytes,
@@ -354,7 +486,11 @@ var INPUT_CONVERTERS = {
   'ISO2022JP': convertIso2022JpBytesToUnicodeCodePoints,
   'ISO88591': convertIso88591BytesToUnicodeCodePoints,
   'SHIFTJIS': convertSjisBytesToUnicodeCodePoints,
-  'EUCJP': convertEucJpBytesToUnicodeCodePoints
+  'EUCJP': convertEucJpBytesToUnicodeCodePoints,
+  'GB2312': convertGbkBytesToUnicodeCodePoints,
+  'GBK': convertGbkBytesToUnicodeCodePoints,
+  'GB18030': convertGb18030BytesToUnicodeCodePoints,
+  'BIG5': convertBig5BytesToUnicodeCodePoints
 };
 
 // An unknown charset gives an empty list, which is no error.

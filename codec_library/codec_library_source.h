@@ -9,6 +9,8 @@ extern const std::string_view CODEC_LIBRARY_SOURCE;
 // converters (codec_library/generate_legacy_maps.cpp). It defines only these
 // globals, which the library reads on a legacy charset's first use in a call.
 extern const std::string_view CODEC_MAP_SOURCE;
-inline constexpr std::string_view CODEC_MAP_GLOBALS[] = {"SJIS_MAP_ENCODED",
-                                                         "ISO88591_MAP_ENCODED"};
+inline constexpr std::string_view CODEC_MAP_GLOBALS[] = {
+    "SJIS_MAP_ENCODED",         "JIS0212_MAP_ENCODED",      "ISO88591_MAP_ENCODED",
+    "GBK_MAP_ENCODED",          "GB18030_TWO_BYTE_CHANGES", "GB18030_FOUR_BYTE_MAP_ENCODED",
+    "BIG5_MAP_ENCODED"};
 }  // namespace varnelo

@@ -2,10 +2,11 @@
 // word, "=?UTF-8?B?44GC44GE?=" for "あい"; read back, it may hold any number of
 // B and Q words, each in its own charset, with plain text around them.
 
-// "=?" charset "?" letter "?" encoded text "?=". Only a capital B or Q counts;
-// the charset and the encoded text may hold anything but "?", line breaks too.
-var MIME_FULL_MATCH = /^=\?([^?]+)\?([BQ])\?([^?]+)\?=$/;
-var MIME_PARTIAL_MATCH = /^=\?([^?]+)\?([BQ])\?([^?]+)\?=/;
+// "=?" charset "?" letter "?" encoded text "?=". The letter is B or Q in
+// either case (RFC 2047); the charset and the encoded text may hold anything
+// but "?", line breaks too.
+var MIME_FULL_MATCH = /^=\?([^?]+)\?([BQbq])\?([^?]+)\?=$/;
+var MIME_PARTIAL_MATCH = /^=\?([^?]+)\?([BQbq])\?([^?]+)\?=/;
 
 // The whole text as one word, however long: no 75-character limit, no folding.
 function escapeToMime(str, mime_encoding, char_encoding) {
@@ -76,7 +77,8 @@ function decodeMime(str) {
   if (charset === '') {
     return [];
   }
-  var data_bytes = match[2] === 'B' ? decodeBase64(match[3]) : decodeQuotedPrintable(match[3]);
+  var data_bytes = match[2].toUpperCase() === 'B' ? decodeBase64(match[3])
+                                                   : decodeQuotedPrintable(match[3]);
   return [charset, data_bytes];
 }
 

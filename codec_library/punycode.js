@@ -156,19 +156,18 @@ function InitPunyCode() {
 
 var PunyCode = InitPunyCode();
 
-// The Punycode output as a code point list, or the input's code points when
-// the encoder overflows.
+// The Punycode output as a code point list. When the encoder overflows the
+// call fails, so the host reports a failure rather than a result.
 function convertStringToPunyCodes(str) {
-  var unicode_codes = convertStringToUnicodeCodePoints(str);
   var puny_codes = [];
-  if (PunyCode.encode(unicode_codes, puny_codes)) {
-    return puny_codes;
+  if (!PunyCode.encode(convertStringToUnicodeCodePoints(str), puny_codes)) {
+    throw new RangeError('Punycode overflow');
   }
-  return unicode_codes;
+  return puny_codes;
 }
 
-// Field 6. Long texts can overflow the encoder, and the field then shows the
-// plain text: 32,844 letters "a" followed by "￥" encode, 32,845 do not.
+// Field 6. Long texts can overflow the encoder, and the call then fails:
+// 32,844 letters "a" followed by "￥" encode, 32,845 do not.
 function escapeToPunyCode(str) {
   return convertUnicodeCodePointsToString(convertStringToPunyCodes(str));
 }

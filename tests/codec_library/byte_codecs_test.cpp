@@ -140,7 +140,10 @@ TEST(PrefixDecoders, ReadTheTwoCharactersAfterThePrefixAsAHexadecimalNumber) {
       {"negative zero", "decodeUrl('%-0')", "[-0]"},
       {"no digit", "decodeQuotedPrintable('=ZZ')", "[NaN]"},
       {"hexadecimal prefix without digits", "decodeQuotedPrintable('=0xb')", "[NaN,98]"},
-      {"line break after the prefix", "decodeQuotedPrintable('a=\\r\\nb')", "[97,NaN,98]"},
+      {"soft line break CR LF", "decodeQuotedPrintable('a=\\r\\nb')", "[97,98]"},
+      {"soft line break LF", "decodeQuotedPrintable('a=\\nb')", "[97,98]"},
+      {"CR alone is no soft line break", "decodeQuotedPrintable('a=\\rb')", "[97,11]"},
+      {"URL knows no soft line break", "decodeUrl('a%\\r\\nb')", "[97,NaN,98]"},
       {"prefix at the end", "decodeUrl('100%')", "[49,48,48,NaN]"},
       {"prefix read as a digit pair", "decodeUrl('%%41')", "[NaN,49]"},
       {"plain units above 255", "decodeUrl('a\\u4e2d\\u00e9')", "[97,20013,233]"},
@@ -157,7 +160,10 @@ TEST(QuotedPrintable, DecodesThroughUtf8) {
       {"no digit is dropped", u"a=ZZb", u"ab"},
       {"one digit", u"a=4Gb", u"a\u0004b"},
       {"prefix at the end", u"a=", u"a"},
-      {"no soft line breaks", u"ab=\r\ncd", u"abcd"},
+      {"soft line break CR LF", u"next=\r\nend", u"nextend"},
+      {"soft line break LF", u"a=\nb=E4=B8=AD", u"ab\u4E2D"},
+      {"soft line break inside a character", u"=E4=B8=\r\n=AD", u"\u4E2D"},
+      {"line break without the prefix stays", u"a\r\nb", u"a\r\nb"},
       {"white space after the prefix", u"= 41", u"\u00041"},
       {"minus one", u"a=-1b", u"a\uFFFFb"},
       {"minus fifteen", u"=-F", u"\uFFF1"},
@@ -213,7 +219,7 @@ TEST(ByteCodecs, CharsetDecidesEveryEntryPoint) {
     const std::u16string input(entry[1], entry[1] + std::char_traits<char>::length(entry[1]));
     const std::u16string output(entry[2], entry[2] + std::char_traits<char>::length(entry[2]));
     EXPECT_EQ(libraryHarness().runUnits(entry[0], input, u"utf_8", u""), output) << entry[0];
-    EXPECT_EQ(libraryHarness().runUnits(entry[0], input, u"GBK", u""), u"") << entry[0];
+    EXPECT_EQ(libraryHarness().runUnits(entry[0], input, u"UTF-16", u""), u"") << entry[0];
     // ASCII is the same in Shift_JIS.
     EXPECT_EQ(libraryHarness().runUnits(entry[0], input, u"Shift_JIS", u""), output) << entry[0];
     EXPECT_EQ(libraryHarness().runUnits(entry[0], u"", u"euc-jp", u""), u"") << entry[0];

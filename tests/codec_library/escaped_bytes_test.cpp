@@ -53,17 +53,21 @@ TEST(CharsetRegistry, NamesAreUpperCasedWithoutHyphensAndLowLines) {
   EXPECT_EQ(evaluateInLibrary("normalizeEncodingName(undefined)"), "<failed>");
 }
 
-TEST(CharsetRegistry, HoldsUtf8AndFourLegacyCharsets) {
+TEST(CharsetRegistry, HoldsUtf8FourLegacyCharsetsAndFourChineseReaders) {
   EXPECT_EQ(evaluateInLibrary("(function () { var names = [];"
                               " for (var name in OUTPUT_CONVERTERS) names.push(name);"
                               " for (name in INPUT_CONVERTERS) names.push(name);"
                               " return names.join(' '); })()"),
-            "UTF8 ISO2022JP ISO88591 SHIFTJIS EUCJP UTF8 ISO2022JP ISO88591 SHIFTJIS EUCJP");
+            "UTF8 ISO2022JP ISO88591 SHIFTJIS EUCJP "
+            "UTF8 ISO2022JP ISO88591 SHIFTJIS EUCJP GB2312 GBK GB18030 BIG5");
   EXPECT_EQ(evaluateInLibrary("convertUnicodeCodePointsToBytes([0x3042], 'utf_8')"),
             "[227,129,130]");
   EXPECT_EQ(evaluateInLibrary("convertBytesToUnicodeCodePoints([227, 129, 130], 'Utf8')"),
             "[12354]");
-  for (const char* name : {"GBK", "SJIS", "UTF-16", "toString", "__proto__", "hasOwnProperty"}) {
+  // The Chinese charsets are read only.
+  EXPECT_EQ(evaluateInLibrary("convertBytesToUnicodeCodePoints([0xD6, 0xD0], 'gbk')"), "[20013]");
+  EXPECT_EQ(evaluateInLibrary("convertUnicodeCodePointsToBytes([20013], 'GBK')"), "[]");
+  for (const char* name : {"EUC-KR", "SJIS", "UTF-16", "toString", "__proto__", "hasOwnProperty"}) {
     EXPECT_EQ(
         evaluateInLibrary(std::string("convertUnicodeCodePointsToBytes([65], '") + name + "')"),
         "[]")
@@ -161,7 +165,8 @@ TEST(EscapedBytes, ReadsOctalEscapesOfEightBits) {
 TEST(EscapedBytes, ReadsThroughTheRegistry) {
   expectCalls({
       {"unescapeFromEscapedBytes", uR"(\x41)", u"16", u"utf_8", u"A"},
-      {"unescapeFromEscapedBytes", uR"(\x41)", u"16", u"GBK", u""},
+      {"unescapeFromEscapedBytes", uR"(\x41\xD6\xD0)", u"16", u"GBK", u"A\u4E2D"},
+      {"unescapeFromEscapedBytes", uR"(\x41)", u"16", u"EUC-KR", u""},
       {"unescapeFromEscapedBytes", uR"(\x41\x82\xA0)", u"16", u"Shift_JIS", u"A\u3042"},
       {"unescapeFromEscapedBytes", uR"(\033\044\102\044\042\033\050\102)", u"8", u"ISO-2022-JP",
        u"\u3042"},

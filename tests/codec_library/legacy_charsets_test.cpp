@@ -1,5 +1,6 @@
-// Shift_JIS, EUC-JP, ISO-2022-JP and ISO-8859-1 through the real script host,
-// checked against ICU's converters of the same names. Bytes go in and out as
+// Shift_JIS, EUC-JP, ISO-2022-JP and ISO-8859-1, and the read-only GBK,
+// GB2312, GB18030 and Big5, through the real script host, checked against
+// ICU's converters of the same names. Bytes go in and out as
 // hexadecimal escapes (escapeToEscapedBytes, unescapeFromEscapedBytes). Field
 // texts are code page 936 bytes: "\xA4\xA2\xA4\xA4" is あい.
 
@@ -106,6 +107,8 @@ TEST(LegacyCharsets, ConvertAsIcuDoes) {
       {"EUC-JP", "0x8E before no katakana byte", u"A", "\x8E" "A", READ_ONLY},
       {"EUC-JP", "pair of an empty row", u"A", "\xA9\xA1" "A", READ_ONLY},
       {"EUC-JP", "byte of no character", u"A", "\xFF" "A", READ_ONLY},
+      {"EUC-JP", "JIS X 0212 where JIS X 0208 lacks the character", u"\u4E02\u4E04\u4E1F\u7644",
+       "\x8F\xB0\xA1\x8F\xB0\xA2\x8F\xB0\xA6\x8F\xCE\xA7", BOTH},
       {"EUC-JP", "lacking", u"\uAC00\u00A5", "??", WRITE_ONLY},
 
       {"ISO-2022-JP", "hiragana", u"\u3042\u3044", "\x1B$B$\"$$\x1B(B", BOTH},
@@ -126,6 +129,20 @@ TEST(LegacyCharsets, ConvertAsIcuDoes) {
 
       {"ISO-8859-1", "Latin-1", u"caf\u00E9 \u0080\u00FF", "caf\xE9 \x80\xFF", BOTH},
       {"ISO-8859-1", "lacking", u"\u3042\u4E2D\uFF71\u0100", "????", WRITE_ONLY},
+
+      {"GBK", "ideographs and ASCII", u"\u4E2DA\u6587", "\xD6\xD0" "A\xCE\xC4", READ_ONLY},
+      {"GBK", "0x80 is the euro sign", u"\u20AC", "\x80", READ_ONLY},
+      {"GBK", "outside GB2312", u"\u4E02", "\x81\x40", READ_ONLY},
+      {"GBK", "lead byte before a non-trail byte", u" A", "\x81 A", READ_ONLY},
+      {"GB2312", "ideographs", u"\u4E2D\u6587", "\xD6\xD0\xCE\xC4", READ_ONLY},
+      {"GB18030", "two-byte codes", u"\u4E2D\u20AC", "\xD6\xD0\xA2\xE3", READ_ONLY},
+      {"GB18030", "two-byte code read otherwise than GBK", u"\u1E3F", "\xA8\xBC", READ_ONLY},
+      {"GB18030", "four-byte codes of the BMP", u"\u0080\u00DF\uAC00\uFFFF",
+       "\x81\x30\x81\x30\x81\x30\x89\x38\x82\x37\xCF\x35\x84\x31\xA4\x39", READ_ONLY},
+      {"GB18030", "four-byte codes of the planes above", u"\xD800\xDC00\xD840\xDC00\xDBFF\xDFFF",
+       "\x90\x30\x81\x30\x95\x32\x82\x36\xE3\x32\x9A\x35", READ_ONLY},
+      {"Big5", "ideographs and ASCII", u"\u4E2DA\u6587", "\xA4\xA4" "A\xA4\xE5", READ_ONLY},
+      {"Big5", "trail byte below 0x7F", u"\u3000\u4E00", "\xA1\x40\xA4\x40", READ_ONLY},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.charset << ": " << row.name);
@@ -176,10 +193,55 @@ TEST(LegacyCharsets, EveryCellReadsAndWritesAsIcuDoes) {
     ASSERT_TRUE(written);
     EXPECT_EQ(icuRead(charset, bytesOf(*written)), characters);
   }
+  std::string cells0212;
+  for (int row = 0; row < 94; ++row) {
+    for (int column = 0; column < 94; ++column) cells0212 += "\x8F" + cellBytes("EUC-JP", row, column);
+  }
+  const std::u16string characters0212 = icuRead("EUC-JP", cells0212);
+  EXPECT_GT(characters0212.size(), 6000u);
+  EXPECT_EQ(libraryRead("EUC-JP", cells0212), characters0212);
+  std::optional<std::u16string> written0212 = libraryWrite("EUC-JP", characters0212);
+  ASSERT_TRUE(written0212);
+  EXPECT_EQ(icuRead("EUC-JP", bytesOf(*written0212)), characters0212);
+
   std::string everyByte;
   for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte);
   EXPECT_EQ(libraryRead("ISO-8859-1", everyByte), icuRead("ISO-8859-1", everyByte));
   EXPECT_EQ(libraryWrite("ISO-8859-1", icuRead("ISO-8859-1", everyByte)), hexEscapes(everyByte));
+}
+
+// Every two-byte code of the Chinese charsets, and every four-byte code of
+// GB18030 below the planes above the first, read as ICU reads them; for Big5
+// but for the user-defined cells, which ICU puts in the private use area.
+TEST(LegacyCharsets, EveryChineseCodeReadsAsIcuDoes) {
+  auto pairs = [](int firstLead, int lastLead, auto isTrail) {
+    std::string bytes;
+    for (int lead = firstLead; lead <= lastLead; ++lead) {
+      for (int trail = 0x40; trail <= 0xFE; ++trail)
+        if (isTrail(trail)) bytes += {static_cast<char>(lead), static_cast<char>(trail)};
+    }
+    return bytes;
+  };
+  const std::string gbPairs = pairs(0x81, 0xFE, [](int trail) { return trail != 0x7F; });
+  for (const char* charset : {"GBK", "GB18030"}) {
+    SCOPED_TRACE(charset);
+    const std::u16string characters = icuRead(charset, gbPairs);
+    EXPECT_GT(characters.size(), 23000u);
+    EXPECT_EQ(libraryRead(charset, gbPairs), characters);
+  }
+
+  std::string fourByteCodes;
+  for (int code = 0; code < 39420; ++code) {
+    fourByteCodes += {static_cast<char>(0x81 + code / 12600), static_cast<char>(0x30 + code / 1260 % 10),
+                      static_cast<char>(0x81 + code / 10 % 126), static_cast<char>(0x30 + code % 10)};
+  }
+  EXPECT_EQ(libraryRead("GB18030", fourByteCodes), icuRead("GB18030", fourByteCodes));
+
+  const std::string big5Pairs = pairs(0x81, 0xFE, [](int trail) { return trail <= 0x7E || trail >= 0xA1; });
+  std::u16string big5Characters = icuRead("Big5", big5Pairs);
+  std::erase_if(big5Characters, [](char16_t unit) { return unit >= 0xE000 && unit <= 0xF8FF; });
+  EXPECT_GT(big5Characters.size(), 13000u);
+  EXPECT_EQ(libraryRead("Big5", big5Pairs), big5Characters);
 }
 
 // The quoted-printable and URL decoders hand on NaN ("=ZZ"), negative numbers
@@ -219,8 +281,15 @@ TEST(LegacyCharsets, ReadOnlyWhatTheCharsetHolds) {
       {"Shift_JIS", "0x7F is DEL and no trail byte", "\x81\x7F" "A", u"\x7F" "A"},
       {"Shift_JIS", "user-defined rows", "\xF0\x40" "A", u"A"},
       {"Shift_JIS", "IBM rows", "\xFA\x40" "A", u"A"},
-      {"EUC-JP", "JIS X 0212, three bytes together", "\x8F\xB0\xA1" "A", u"A"},
+      {"EUC-JP", "JIS X 0212 cell of no character, three bytes together", "\x8F\xA2\xA1" "A", u"A"},
       {"EUC-JP", "C1 control", "\x80" "A", u"A"},
+      {"GBK", "0xFF", "\xFF" "A", u"A"},
+      {"GB18030", "0x80", "\x80" "A", u"A"},
+      {"GB18030", "four-byte code between the planes, four bytes together", "\x84\x31\xA5\x30" "A",
+       u"A"},
+      {"GB18030", "four-byte code past U+10FFFF", "\xE3\x32\x9A\x36" "A", u"A"},
+      {"Big5", "user-defined rows", "\xFA\x40\x81\xA1" "A", u"A"},
+      {"Big5", "lead byte before a non-trail byte", "\xA4\x80" "A", u"A"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(libraryRead(row.charset, row.bytes), row.text) << row.charset << ": " << row.name;

@@ -76,7 +76,9 @@ TEST(MimeWords, DecodeWordsAndPassPlainTextThrough) {
       {"plain text right after a word", "=?UTF-8?B?44GC?=abc", "\xA4\xA2" "abc"},
       {"ideographic space is plain text", "=?UTF-8?B?44GC?=\xA1\xA1=?UTF-8?B?44GE?=",
        "\xA4\xA2\xA1\xA1\xA4\xA4"},
-      {"small b is no word", "=?UTF-8?b?44GC?=", "=?UTF-8?b?44GC?="},
+      {"small b", "=?utf-8?b?5Lit5paH?=", "\xD6\xD0\xCE\xC4"},
+      {"small q", "=?UTF-8?q?=E4=B8=AD_a?=", "\xD6\xD0 a"},
+      {"other letter is no word", "=?UTF-8?x?44GC?=", "=?UTF-8?x?44GC?="},
       {"empty encoded text is no word", "=?UTF-8?B?" "?=", "=?UTF-8?B?" "?="},
       {"missing end is no word", "=?UTF-8?B?44GC? x", "=?UTF-8?B?44GC? x"},
       {"word starting inside a failed one", "=?a=?UTF-8?B?44GC?=", "=?a\xA4\xA2"},
@@ -85,7 +87,15 @@ TEST(MimeWords, DecodeWordsAndPassPlainTextThrough) {
       {"charset in another spelling", "=?utf_8?B?44GC?=", "\xA4\xA2"},
       {"language suffix", "=?UTF-8*ja?B?44GC?=", "\xA4\xA2"},
       {"language suffix only", "a=?*ja?B?44GC?=b", "ab"},
-      {"charset without an entry adds nothing", "a =?GBK?B?1tA=?= b", "a  b"},
+      {"charset without an entry adds nothing", "a =?EUC-KR?B?sKE=?= b", "a  b"},
+      {"GBK word", "a =?GBK?B?1tA=?= b", "a \xD6\xD0 b"},
+      {"GB2312 word", "=?gb2312?B?1tDOxA==?=", "\xD6\xD0\xCE\xC4"},
+      // U+E7C7 (four bytes in GB18030, A8 BC in code page 936), 中, €, ß (which
+      // code page 936 lacks).
+      {"GB18030 word with four-byte codes", "=?GB18030?B?gTX0N9bQouOBMIk4?=",
+       "\xA8\xBC\xD6\xD0\x80?"},
+      {"Big5 word", "=?Big5?B?pKSk5Q==?=", "\xD6\xD0\xCE\xC4"},
+      {"EUC-JP word in JIS X 0212", "=?EUC-JP?B?j7Chj7Cij7Cmj86n?=", "\x81\x40\x81\x41\x81\x47\xAF\xA0"},
       {"wrapped Base64 inside a word", "=?UTF-8?B?44GC\r\n 44GE?=", "\xA4\xA2\xA4\xA4"},
       {"foreign character inside a B word", "=?UTF-8?B?QU!DQUJD?=", "AABC"},
   };

@@ -65,14 +65,13 @@ TEST(PunyCode, EncodesTheWholeFieldText) {
   }
 }
 
-TEST(PunyCode, GivesThePlainTextBackWhenDeltaWouldPassMaxint) {
+TEST(PunyCode, FailsWhenDeltaWouldPassMaxint) {
   // The first delta is (0xFFE5 - 0x80) * (h + 1): 65381 * 32845 stays within
   // 2^31 - 1, 65381 * 32846 does not.
   const std::string yen = "\xA3\xA4";  // ￥
-  EXPECT_EQ(runCodec("escapeToPunyCode", std::string(32844, 'a') + yen),
+  EXPECT_EQ(tryRunCodec("escapeToPunyCode", std::string(32844, 'a') + yen),
             std::string(32844, 'a') + "-3g25146o");
-  const std::string plain = std::string(32845, 'a') + yen;
-  EXPECT_EQ(runCodec("escapeToPunyCode", plain), plain);
+  EXPECT_EQ(tryRunCodec("escapeToPunyCode", std::string(32845, 'a') + yen), std::nullopt);
 }
 
 TEST(PunyCode, KeepsItsConstantsAndHelpersPrivate) {
@@ -87,7 +86,8 @@ TEST(PunyCode, KeepsItsConstantsAndHelpersPrivate) {
 }
 
 // RFC 3492 section 6.3 as the RFC writes it: one scan of the whole input per
-// distinct code point. Nothing when the overflow test fails.
+// distinct code point. Nothing when the overflow test fails, as the library's
+// call then fails too.
 std::optional<std::u16string> directPunycode(const std::u32string& input) {
   constexpr int64_t MAXINT = 2147483647;
   auto digit = [](int64_t d) { return static_cast<char16_t>(d < 26 ? 'a' + d : '0' + d - 26); };
@@ -181,8 +181,7 @@ TEST(PunyCode, MatchesTheDirectLoop) {
   auto check = [&](const std::u32string& text) {
     std::optional<std::u16string> direct = directPunycode(text);
     if (!direct) ++overflowed;
-    EXPECT_EQ(libraryHarness().runUnits("escapeToPunyCode", utf16Of(text), u"", u""),
-              direct.value_or(utf16Of(text)));
+    EXPECT_EQ(libraryHarness().runUnits("escapeToPunyCode", utf16Of(text), u"", u""), direct);
   };
   for (int i = 0; i < 400; ++i) check(randomText(rng));
   // (0xC3BD - 0x80) * 42966 is 2^31 - 2: the test passes, and the 42,965
