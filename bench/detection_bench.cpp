@@ -1,0 +1,32 @@
+#include <benchmark/benchmark.h>
+
+#include "app/field_registry.h"
+#include "app/form_detection.h"
+#include "bench/mixed_text.h"
+
+namespace varnelo {
+namespace {
+
+// A text of about `bytes` bytes in field `field`'s form (field 1: plain text).
+FieldText textInForm(int field, size_t bytes) {
+  if (field == PLAIN_TEXT_FIELD) return mixedChineseText(bytes);
+  const Conversion& encode = fieldRow(field).encode;
+  const size_t perKilobyte = runConversion(encode, mixedChineseText(1024)).size();
+  return runConversion(encode, mixedChineseText(bytes * 1024 / perKilobyte));
+}
+
+// Detection of a large paste: every form scanned, the promising ones decoded
+// from a prefix.
+void BM_DetectForm(benchmark::State& state) {
+  const int field = static_cast<int>(state.range(0));
+  const FieldText text = textInForm(field, static_cast<size_t>(state.range(1)));
+  state.SetLabel(field == PLAIN_TEXT_FIELD ? "plain" : fieldRow(field).sourceKey);
+  for (auto _ : state) benchmark::DoNotOptimize(detectForms(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_DetectForm)
+    ->ArgsProduct({{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {64 << 10}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varnelo
