@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <istream>
 #include <new>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "app/field_registry.h"
 #include "app/field_rules.h"
+#include "app/form_detection.h"
 #include "app/memory_window.h"
 #include "app/version.h"
 #include "native/codepage936.h"
@@ -21,13 +23,14 @@ namespace varnelo {
 namespace {
 
 constexpr const char* PROGRAM = "varnelo-convert";
-constexpr int EXIT_FAILED = 1;  // reading or writing failed
+constexpr int EXIT_FAILED = 1;  // reading, writing or a conversion failed; detect found no form
 constexpr int EXIT_REFUSED = 2;  // a bad command line or bad input
 
 constexpr const char* HELP = R"(Usage: varnelo-convert list
        varnelo-convert [--raw] [-n] encode FIELD [TEXT]
        varnelo-convert [--raw] [-n] decode FIELD [TEXT]
        varnelo-convert [--raw] all [TEXT]
+       varnelo-convert [--raw] detect [TEXT]
        varnelo-convert --help | --version
 
 Converts text the way the fields of the Varnelo window do, without a window.
@@ -42,21 +45,30 @@ Commands:
   all     every converter field's form of TEXT, one block per field: a line
           "[N] key  label", then the field's text; an empty line between
           blocks
+  detect  the decodable fields whose form TEXT looks like, best first, one
+          tab-separated line each: the field's key, its number, a score
+          from 0 to 1 with two decimals, and the first 60 characters of the
+          decoded text on one line (a line break, tab or other control
+          character shows as a space); prints nothing when TEXT looks like
+          plain text rather than any form
 
-FIELD is a field number from 2 to 18 or a key or alias that 'list' shows.
+FIELD is a field number from 2 to 18 or a key or alias that 'list' shows,
+in any letter case.
 Field 6 (Punycode) is output only: 'decode 6' is refused.
 
 TEXT is the argument, or else all of standard input, a final newline
 included (printf '%s' ... leaves it out). Line breaks pass through as they
 are: an LF stays an LF.
 
-Options, given before the command:
+Options may stand anywhere; '--' ends them, so that a TEXT may start
+with "-" ('decode 9 -- -x'):
   --raw       TEXT and the result are the field text's own code page 936
               (GBK) bytes, untouched. Without --raw both are UTF-8: TEXT must
               be valid UTF-8, a character that code page 936 lacks becomes
               "?" (a warning on standard error tells how many), and result
               bytes that are not valid code page 936 become U+FFFD. The
-              header lines of 'all' are UTF-8 either way.
+              header lines of 'all' and the keys of 'detect' are UTF-8
+              either way.
   -n          no newline after the result of encode or decode
   -h, --help  this text
   --version   the version
@@ -67,8 +79,11 @@ than cut short at it.
 Exit status: 0 on success, warnings included; 2 for an unknown command,
 option or field, 'decode 6', missing or extra arguments, TEXT that is not
 valid UTF-8 without --raw, and TEXT holding a NUL byte; 1 when reading or
-writing fails. An error prints one line on standard error and nothing on
-standard output.
+writing fails, when a conversion fails (a script error, the memory cap, an
+engine failure, a Punycode overflow) and when 'detect' finds no form. An
+error prints one line on standard error and nothing on standard output,
+except that 'all' still prints every field, a failed one empty, and then
+one line on standard error per failed field.
 )";
 
 // A refusal or failure: its one-line message and the exit status.
@@ -88,24 +103,33 @@ std::string quoted(std::string_view argument) {
 struct Command {
   bool raw = false;
   bool noNewline = false;
-  std::string name;  // list, encode, decode or all
+  std::string name;  // list, encode, decode, all or detect
   std::vector<std::string> operands;
 };
 
+// An option stands before "--"; a lone "-" is an operand.
+bool looksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
 Command parse(const std::vector<std::string>& args) {
   Command command;
-  size_t i = 0;
-  for (; i < args.size() && args[i].size() > 1 && args[i][0] == '-'; ++i) {
-    if (args[i] == "--raw")
+  std::vector<std::string> words;  // the command and its operands
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (optionsEnded || !looksLikeOption(arg))
+      words.push_back(arg);
+    else if (arg == "--")
+      optionsEnded = true;
+    else if (arg == "--raw")
       command.raw = true;
-    else if (args[i] == "-n")
+    else if (arg == "-n")
       command.noNewline = true;
     else
-      throw Stop{"unknown option " + quoted(args[i]) + "; see '" + PROGRAM + " --help'"};
+      throw Stop{"unknown option " + quoted(arg) + "; see '" + PROGRAM +
+                 " --help' (a TEXT that starts with \"-\" goes after '--')"};
   }
-  if (i == args.size()) throw Stop{std::string("no command given; see '") + PROGRAM + " --help'"};
-  command.name = args[i];
-  command.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+  if (words.empty()) throw Stop{std::string("no command given; see '") + PROGRAM + " --help'"};
+  command.name = words.front();
+  command.operands.assign(words.begin() + 1, words.end());
 
   size_t maxOperands = 0, minOperands = 0;
   if (command.name == "list") {
@@ -113,7 +137,7 @@ Command parse(const std::vector<std::string>& args) {
   } else if (command.name == "encode" || command.name == "decode") {
     minOperands = 1;
     maxOperands = 2;
-  } else if (command.name == "all") {
+  } else if (command.name == "all" || command.name == "detect") {
     if (command.noNewline) throw Stop{"-n applies to encode and decode only"};
     maxOperands = 1;
   } else {
@@ -199,9 +223,56 @@ void write(std::ostream& out, const FieldText& result, bool raw) {
   }
 }
 
+std::string conversionFailure(const std::string& direction, const ConversionField& row) {
+  return "the " + direction + " of field " + std::to_string(row.number) + " (" + row.sourceKey +
+         ") failed: a script error, the memory cap or an engine failure";
+}
+
+// Every converter field's form as the window fills it; a field whose
+// conversion fails shows the empty text there, and a line on `err` says so.
+int printAllFields(const FieldText& text, bool raw, std::ostream& out, std::ostream& err) {
+  // The text typed into field 1 of a window without a screen, the focus
+  // elsewhere: the event rules fill fields 2 to 18 just as in the window.
+  MemoryWindow window;
+  FieldRules rules(window);
+  window.connect(rules);
+  window.userEdits(PLAIN_TEXT_FIELD, text);
+  std::vector<const ConversionField*> failed;
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    if (row.number == PLAIN_TEXT_FIELD) continue;
+    if (row.number != PLAIN_TEXT_FIELD + 1) out << '\n';
+    out << '[' << row.number << "] " << row.sourceKey << "  " << drawnLabel(row.label) << '\n';
+    const FieldText form = window.getFieldText(row.number);
+    write(out, form, raw);
+    out << '\n';
+    // An empty form is also what a failure shows; only then is it run again to tell.
+    if (form.empty() && !text.empty() && !tryConversion(row.encode, text)) failed.push_back(&row);
+  }
+  for (const ConversionField* row : failed) err << PROGRAM << ": " << conversionFailure("encode", *row) << '\n';
+  return failed.empty() ? 0 : EXIT_FAILED;
+}
+
+std::string twoDecimals(double value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+// One line per form that fits the text, best first; EXIT_FAILED when none does.
+int printDetectedForms(const FieldText& text, bool raw, std::ostream& out) {
+  std::vector<FormFit> fits = detectForms(text);
+  for (const FormFit& fit : fits) {
+    out << fieldRow(fit.field).sourceKey << '\t' << fit.field << '\t' << twoDecimals(fit.score) << '\t';
+    write(out, fit.preview, raw);
+    out << '\n';
+  }
+  return fits.empty() ? EXIT_FAILED : 0;
+}
+
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-  // Only among the options does --help ask for help: after the command it is text.
+  // --help and --version count wherever an option may stand: anywhere before "--".
   for (const std::string& arg : args) {
+    if (arg == "--") break;
     if (arg == "--help" || arg == "-h") {
       out << HELP;
       return 0;
@@ -210,7 +281,6 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
       out << PROGRAM << ' ' << VERSION << '\n';
       return 0;
     }
-    if (!arg.starts_with('-') || arg.size() == 1) break;
   }
 
   Command command = parse(args);
@@ -222,41 +292,36 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return 0;
   }
 
+  const bool wholeText = command.name == "all" || command.name == "detect";
   const ConversionField* field = nullptr;
-  if (command.name != "all") {
+  if (!wholeText) {
     field = &resolveField(command.operands[0]);
     if (command.name == "decode" && !field->decode.exists())
       throw Stop{"field " + std::to_string(field->number) + " (" + field->sourceKey +
                  ") has no decoding: its form is output only"};
   }
-  size_t textOperand = command.name == "all" ? 0 : 1;
+  size_t textOperand = wholeText ? 0 : 1;
   std::string input =
       command.operands.size() > textOperand ? command.operands[textOperand] : readAll(in);
   FieldText text = inputToFieldText(input, command.raw, err);
   input.clear();
   input.shrink_to_fit();
 
+  int status = 0;
   if (field) {
-    write(out, runConversion(command.name == "encode" ? field->encode : field->decode, text), command.raw);
+    const bool encode = command.name == "encode";
+    std::optional<FieldText> result = tryConversion(encode ? field->encode : field->decode, text);
+    if (!result) throw Stop{conversionFailure(command.name, *field), EXIT_FAILED};
+    write(out, *result, command.raw);
     if (!command.noNewline) out << '\n';
+  } else if (command.name == "all") {
+    status = printAllFields(text, command.raw, out, err);
   } else {
-    // The text typed into field 1 of a window without a screen, the focus
-    // elsewhere: the event rules fill fields 2 to 18 just as in the window.
-    MemoryWindow window;
-    FieldRules rules(window);
-    window.connect(rules);
-    window.userEdits(PLAIN_TEXT_FIELD, text);
-    for (const ConversionField& row : FIELD_REGISTRY) {
-      if (row.number == PLAIN_TEXT_FIELD) continue;
-      if (row.number != PLAIN_TEXT_FIELD + 1) out << '\n';
-      out << '[' << row.number << "] " << row.sourceKey << "  " << drawnLabel(row.label) << '\n';
-      write(out, window.getFieldText(row.number), command.raw);
-      out << '\n';
-    }
+    status = printDetectedForms(text, command.raw, out);
   }
   out.flush();
   if (!out) throw Stop{"cannot write standard output", EXIT_FAILED};
-  return 0;
+  return status;
 }
 
 }  // namespace

@@ -117,10 +117,18 @@ std::string drawnLabel(std::string_view stored) {
 }
 
 std::optional<int> findField(const std::string& nameOrNumber) {
+  // Keys match in any letter case; only ASCII letters have one, so the bytes
+  // of the Chinese keys compare as they are.
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto sameName = [&](std::string_view key) {
+    if (key.size() != nameOrNumber.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+      if (lower(key[i]) != lower(nameOrNumber[i])) return false;
+    return true;
+  };
   for (const ConversionField& row : FIELD_REGISTRY) {
     if (row.number == PLAIN_TEXT_FIELD) continue;
-    if (nameOrNumber == std::to_string(row.number) || nameOrNumber == row.sourceKey ||
-        (*row.alias && nameOrNumber == row.alias))
+    if (nameOrNumber == std::to_string(row.number) || sameName(row.sourceKey) || (*row.alias && sameName(row.alias)))
       return row.number;
   }
   return std::nullopt;

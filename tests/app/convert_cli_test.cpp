@@ -46,14 +46,25 @@ const Success SUCCESSES[] = {
     {"RawDecodeFromStdin", {"--raw", "decode", "15"}, "\xE4\xB8\xAD", "\xD6\xD0\n"},
     {"RawLineBreaksUntouched", {"--raw", "encode", "15", "a\nb\r\nc\rd"}, "", "a\nb\r\nc\rd\n"},
     {"LineFeedStaysLineFeed", {"decode", "15", "a\nb"}, "", "a\nb\n"},
-    {"Utf16Encode", {"encode", "utf16le", "-N"}, "", "中\n"},
+    {"Utf16Encode", {"encode", "utf16le", "--", "-N"}, "", "中\n"},
     {"Utf16Decode", {"decode", "UNICODE/ANSI", "中"}, "", "-N\n"},
     {"ResultBytesOutsideCodePageBecomeReplacementCharacters", {"encode", "15", "中"}, "", "涓\uFFFD\n"},
     {"CharactersOutsideCodePageBecomeQuestionMarks", {"encode", "13", "A😀한?"}, "", "A%3F%3F%3F\n",
      "warning: 2 characters that code page 936 lacks became \"?\""},
     {"OneCharacterLost", {"encode", "13", "\u00A0"}, "", "%3F\n", "warning: 1 character that"},
-    {"OptionLikeTextAfterTheCommand", {"encode", "13", "-n"}, "", "-n\n"},
-    {"HelpAfterTheCommandIsText", {"encode", "13", "--help"}, "", "--help\n"},
+    {"OptionLikeTextAfterDoubleDash", {"encode", "13", "--", "-n"}, "", "-n\n"},
+    {"HelpAfterDoubleDashIsText", {"encode", "13", "--", "--help"}, "", "--help\n"},
+    {"DoubleDashBeforeTheCommand", {"--", "decode", "9", "LXg="}, "", "-x\n"},
+    {"OptionsAfterTheCommand", {"encode", "-n", "base64", "x"}, "", "eA=="},
+    {"OptionsAfterTheText", {"decode", "15", "\xE4\xB8\xAD", "-n", "--raw"}, "", "\xD6\xD0"},
+    {"LoneDashIsText", {"encode", "13", "-"}, "", "-\n"},
+    {"KeyInCapitals", {"encode", "BASE64", "x"}, "", "eA==\n"},
+    {"KeyInMixedCase", {"encode", "Base64", "x"}, "", "eA==\n"},
+    {"AliasInCapitals", {"decode", "HEX", "41"}, "", "A\n"},
+    {"DetectBase64", {"detect", "5L2g5aW977yM5LiW55WM"}, "", "base64\t9\t0.82\t你好，世界\n"},
+    {"DetectFromStdinWithLineBreaks", {"detect"}, "\\u4F60\\u597D\n\\u4E16\\u754C\n", "utf16-escape\t2\t0.94\t你好世界\n"},
+    {"DetectShowsLineBreaksAsSpaces", {"detect", "%E4%BD%A0%0D%0A%E5%A5%BD%0A!"}, "", "url\t11\t0.91\t你 好 !\n"},
+    {"DetectRaw", {"--raw", "detect", "{196,227,186,195}"}, "", "字节集\t17\t0.89\t\xC4\xE3\xBA\xC3\n"},
 };
 
 class ConvertCliSuccess : public testing::TestWithParam<Success> {};
@@ -94,7 +105,10 @@ const Refusal REFUSALS[] = {
     {"OptionWithList", {"--raw", "list"}, "", "list takes no options"},
     {"PlainTextIsNoConverter", {"encode", "1", "x"}, "", "unknown field '1'"},
     {"FieldBeyondTheLast", {"decode", "19", "x"}, "", "unknown field '19'"},
-    {"UnknownKey", {"encode", "Base64", "x"}, "", "unknown field 'Base64'"},
+    {"UnknownKey", {"encode", "Base65", "x"}, "", "unknown field 'Base65'"},
+    {"UnknownOptionAfterTheCommand", {"decode", "9", "-x"}, "", "unknown option '-x'"},
+    {"NoNewlineWithDetect", {"detect", "-n", "x"}, "", "-n applies to encode and decode only"},
+    {"ExtraArgumentForDetect", {"detect", "a", "b"}, "", "too many arguments for detect"},
     {"UnknownKeyOverTwoLines", {"encode", "base\n64", "x"}, "", "unknown field 'base?64'"},
     {"PunycodeIsOutputOnly", {"decode", "6", "x"}, "", "field 6 (punycode) has no decoding"},
     {"PunycodeByKey", {"decode", "punycode"}, "xn--", "field 6 (punycode) has no decoding"},
@@ -123,13 +137,53 @@ TEST_P(ConvertCliRefusal, SaysWhyInOneLineAndPrintsNothing) {
 INSTANTIATE_TEST_SUITE_P(Table, ConvertCliRefusal, testing::ValuesIn(REFUSALS),
                          RowName{});
 
+// Past its overflow bound Punycode fails: the one conversion a text alone makes fail.
+const std::string PUNYCODE_OVERFLOW = std::string(32845, 'a') + "￥";
+constexpr const char* PUNYCODE_FAILED =
+    "varnelo-convert: the encode of field 6 (punycode) failed: a script error, the memory cap or an engine "
+    "failure\n";
+
+struct Failure {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string err;
+  bool printsFields;  // all prints every field even so
+};
+
+const Failure FAILURES[] = {
+    {"Encode", {"encode", "6"}, PUNYCODE_OVERFLOW, PUNYCODE_FAILED, false},
+    {"EncodeWithoutNewline", {"-n", "encode", "punycode"}, PUNYCODE_OVERFLOW, PUNYCODE_FAILED, false},
+    {"All", {"all"}, PUNYCODE_OVERFLOW, PUNYCODE_FAILED, true},
+    {"DetectFindsNoForm", {"detect", "plain words"}, "", "", false},
+};
+
+class ConvertCliFailure : public testing::TestWithParam<Failure> {};
+
+TEST_P(ConvertCliFailure, ExitsWithStatusOne) {
+  const Failure& c = GetParam();
+  Outcome run = convert(c.args, c.input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, c.err);
+  if (c.printsFields) {
+    EXPECT_NE(run.out.find("[6] punycode  Punycode\n\n\n[7]"), std::string::npos);  // the empty text
+    EXPECT_NE(run.out.find("[18] "), std::string::npos);
+  } else {
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConvertCliFailure, testing::ValuesIn(FAILURES), RowName{});
+
 TEST(ConvertCli, HelpDocumentsTheCommandsOptionsAndRules) {
-  for (const auto& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--raw", "--help", "encode"}}) {
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--raw", "--help", "encode"},
+                           {"encode", "13", "--help"}, {"decode", "9", "x", "-h", "--", "y"}}) {
     Outcome run = convert(args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     for (const char* topic : {"Usage:", "list", "encode FIELD [TEXT]", "decode FIELD", "all [TEXT]",
-                              "--raw", "-n", "standard input", "NUL", "decode 6", "Exit status"})
+                              "detect [TEXT]", "--raw", "-n", "'--'", "any letter case", "standard input", "NUL",
+                              "decode 6", "Exit status", "conversion fails"})
       EXPECT_NE(run.out.find(topic), std::string::npos) << topic;
   }
 }
