@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <algorithm>
+#include <vector>
 
 namespace varnelo {
 namespace {
@@ -11,6 +14,11 @@ namespace {
 // anywhere instead, which lays out 1 MB in a fraction of a second.
 constexpr qsizetype LONGEST_WORD_WRAPPED_RUN = 1000;
 
+// The user state of a block that continues the line of the block before it.
+// A block the user makes with Enter starts with the default state (-1): a
+// real line break.
+constexpr int CONTINUES_LINE = 1;
+
 bool hasLongUnbrokenRun(const QString& text) {
   qsizetype run = 0;
   for (QChar c : text) {
@@ -18,6 +26,18 @@ bool hasLongUnbrokenRun(const QString& text) {
     if (run > LONGEST_WORD_WRAPPED_RUN) return true;
   }
   return false;
+}
+
+// Where a piece of a long line ends: after the last space in its second half,
+// so that word-wrapped text breaks where it would anyway, else at the length
+// (never inside a surrogate pair).
+qsizetype pieceEnd(const QString& text, qsizetype start, qsizetype lineEnd) {
+  qsizetype end = start + FieldEdit::PIECE_LENGTH;
+  if (end >= lineEnd) return lineEnd;
+  for (qsizetype i = end; i > start + FieldEdit::PIECE_LENGTH / 2; --i)
+    if (text[i - 1] == u' ') return i;
+  if (text[end - 1].isHighSurrogate()) --end;
+  return end;
 }
 
 }  // namespace
@@ -39,7 +59,57 @@ void FieldEdit::showText(const QString& text) {
     clear();
     setWordWrapMode(mode);
   }
-  setPlainText(text);
+  QString blocks;
+  blocks.reserve(text.size() + text.size() / (PIECE_LENGTH / 2) + 1);
+  std::vector<bool> continues;  // for each block after the first
+  for (qsizetype lineStart = 0;;) {
+    qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+    if (lineEnd < 0) lineEnd = text.size();
+    for (qsizetype start = lineStart;;) {
+      const qsizetype end = pieceEnd(text, start, lineEnd);
+      blocks.append(QStringView(text).mid(start, end - start));
+      if (end == lineEnd) break;
+      blocks.append(QChar::ParagraphSeparator);
+      continues.push_back(true);
+      start = end;
+    }
+    if (lineEnd == text.size()) break;
+    blocks.append(QChar::ParagraphSeparator);
+    continues.push_back(false);
+    lineStart = lineEnd + 1;
+  }
+  const bool cut = std::find(continues.begin(), continues.end(), true) != continues.end();
+  // Undoing the join of two pieces would bring the block back without its
+  // state, as a line break the text never had: such a field keeps no history.
+  setUndoRedoEnabled(!cut);
+  setPlainText(blocks);
+  if (!cut) return;
+  QTextBlock block = document()->firstBlock().next();
+  for (bool continuesLine : continues) {
+    if (continuesLine) block.setUserState(CONTINUES_LINE);
+    block = block.next();
+  }
+}
+
+QString FieldEdit::textBetween(int from, int to) const {
+  QString text;
+  for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+       block = block.next()) {
+    if (block.position() > from && block.userState() != CONTINUES_LINE) text += u'\n';
+    const int start = std::max(from, block.position()) - block.position();
+    const int end = std::min(to, block.position() + block.length() - 1) - block.position();
+    if (end > start) text += block.text().mid(start, end - start);
+  }
+  return text;
+}
+
+QString FieldEdit::shownText() const { return textBetween(0, document()->characterCount() - 1); }
+
+QMimeData* FieldEdit::createMimeDataFromSelection() const {
+  const QTextCursor cursor = textCursor();
+  auto* data = new QMimeData;
+  data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+  return data;
 }
 
 void FieldEdit::insertFromMimeData(const QMimeData* source) {

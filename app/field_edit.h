@@ -5,14 +5,25 @@ namespace varnelo {
 
 // One field of the window: a word-wrapping multi-line editor whose key
 // releases are reported with the field's number.
+//
+// Laying out a line costs time in proportion to its whole length, and a field
+// of escapes or Base64 is one line of megabytes. So a long line is held as
+// pieces of at most PIECE_LENGTH characters, one text block each, which the
+// editor lays out only when they come into view; the joins between the pieces
+// are not line breaks, and the text read back or copied has none there.
 class FieldEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
+  static constexpr qsizetype PIECE_LENGTH = 4096;
+
   FieldEdit(int number, QWidget* parent);
   int number() const { return number_; }
 
-  // Replaces the whole text, choosing a wrap mode the text can be laid out in.
+  // Replaces the whole text ("\n" between lines), choosing a wrap mode the
+  // text can be laid out in.
   void showText(const QString& text);
+  // The text as shown, "\n" between lines; U+2028 stays as it is.
+  QString shownText() const;
 
  signals:
   void keyReleased(int field);
@@ -20,8 +31,12 @@ class FieldEdit : public QPlainTextEdit {
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
+  // The text between two document positions, without the joins between pieces.
+  QString textBetween(int from, int to) const;
+
   int number_;
 };
 

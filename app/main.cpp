@@ -5,6 +5,7 @@
 #include "app/field_edit.h"
 #include "app/field_rules.h"
 #include "app/main_window.h"
+#include "app/worker_pool.h"
 #include "app/version.h"
 
 namespace {
@@ -42,7 +43,11 @@ int main(int argc, char* argv[]) {
   }
   QApplication application(argc, argv);
   varnelo::MainWindow window;
-  varnelo::FieldRules rules(window);
+  // Conversions run beside the window, one worker per core; the window's
+  // thread only reads fields, starts work and writes results.
+  varnelo::WorkerPool workers([&window](std::function<void()> call) { window.postToWindowThread(std::move(call)); });
+  varnelo::FieldRules rules(window, workers);
+  rules.showActivityIn(window);
   window.connect(rules);
   window.show();
   window.field(varnelo::PLAIN_TEXT_FIELD)->setFocus();

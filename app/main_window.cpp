@@ -86,8 +86,7 @@ MainWindow::MainWindow()
 FieldText MainWindow::getFieldText(int number) {
   Field& field = fields_.at(number - 1);
   if (field.editedSinceRead) {
-    // toRawText keeps U+00A0, which toPlainText would turn into a space.
-    std::u16string shown = field.edit->document()->toRawText().toStdU16String();
+    std::u16string shown = field.edit->shownText().toStdU16String();
     field.text = displayToFieldText(shown);
     field.editedSinceRead = false;
   }
@@ -107,6 +106,16 @@ void MainWindow::setFieldText(int number, const FieldText& text) {
     field.beingWritten = false;
   }
   if (events_) events_->onTextChanged(number);
+}
+
+void MainWindow::showPending(int number, bool pending) {
+  QPalette colours = field(number)->palette();
+  colours.setColor(QPalette::Text, pending ? QColor(0x99, 0x99, 0x99) : QColor(Qt::black));
+  field(number)->setPalette(colours);
+}
+
+void MainWindow::postToWindowThread(std::function<void()> call) {
+  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
 bool MainWindow::fieldHasFocus(int number) { return field(number)->hasFocus(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "app/field_registry.h"
 #include "app/field_window.h"
@@ -10,7 +11,7 @@ namespace varnelo {
 class FieldEdit;
 
 // The program's one window, built from the field registry.
-class MainWindow : public QWidget, public FieldWindow {
+class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   Q_OBJECT
  public:
   MainWindow();
@@ -21,6 +22,13 @@ class MainWindow : public QWidget, public FieldWindow {
   bool fieldHasFocus(int field) override;
   using QWidget::setWindowTitle;
   void setWindowTitle(const FieldText& title) override;
+
+  // A field waiting for its result shows its old text greyed.
+  void showPending(int field, bool pending) override;
+
+  // Runs call on the window's thread, from any thread; dropped if the window
+  // is gone by then.
+  void postToWindowThread(std::function<void()> call);
 
   FieldEdit* field(int number) const { return fields_.at(number - 1).edit; }
 

@@ -231,5 +231,36 @@ TEST_F(MainWindowTest, WrittenBytesComeBackExactlyAndSurviveAnEdit) {
   EXPECT_EQ(window.getFieldText(1), "A\xD6\xD0\r\n");
 }
 
+TEST_F(MainWindowTest, ALongLineIsShownInPiecesThatReadBackAndCopyWithoutBreaks) {
+  // Three pieces of escapes with no white space, then a short line.
+  FieldText line;
+  for (int i = 0; i < 2000; ++i) line += "\\u4E2D";
+  const FieldText written = line + "\r\nend";
+  window.setFieldText(2, written);
+  FieldEdit* edit = window.field(2);
+  EXPECT_GT(edit->document()->blockCount(), 3);
+  EXPECT_TRUE(window.getFieldText(2) == written);
+
+  edit->selectAll();
+  edit->copy();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == line + "\nend");
+
+  // Enter inside a piece breaks the line; deleting across a join joins nothing
+  // else. (Document positions count the join after the first piece.)
+  focus(2);
+  const size_t piece = FieldEdit::PIECE_LENGTH;
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(static_cast<int>(piece) + 2);
+  edit->setTextCursor(cursor);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(window.getFieldText(2) == line.substr(0, piece + 1) + "\r\n" + line.substr(piece + 1) + "\r\nend");
+  cursor.setPosition(static_cast<int>(piece) + 1);
+  edit->setTextCursor(cursor);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  EXPECT_TRUE(window.getFieldText(2) == line.substr(0, piece - 1) + "\r\n" + line.substr(piece + 1) + "\r\nend");
+}
+
 }  // namespace
 }  // namespace varnelo

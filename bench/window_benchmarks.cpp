@@ -1,0 +1,135 @@
+// The real window on Qt's offscreen platform: how long until every field
+// shows its result after a paste or a keystroke in field 1.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "app/field_edit.h"
+#include "app/field_rules.h"
+#include "app/main_window.h"
+#include "app/worker_pool.h"
+#include "bench/mixed_text.h"
+#include "native/codepage936.h"
+
+namespace varnelo {
+namespace {
+
+// Counts the fields that wait for a result, and passes the news on to the window.
+class PendingCount : public FieldActivity {
+ public:
+  explicit PendingCount(FieldActivity& shown) : shown_(shown) {}
+  void showPending(int field, bool pending) override {
+    waiting_ += pending ? 1 : -1;
+    if (field == 6) punycodeWaits_ = pending;
+    shown_.showPending(field, pending);
+  }
+  int waiting() const { return waiting_; }
+  bool punycodeWaits() const { return punycodeWaits_; }
+
+ private:
+  FieldActivity& shown_;
+  int waiting_ = 0;
+  bool punycodeWaits_ = false;
+};
+
+struct WindowUnderTest {
+  MainWindow window;
+  WorkerPool workers{[this](std::function<void()> call) { window.postToWindowThread(std::move(call)); }};
+  PendingCount pending{window};
+  FieldRules rules{window, workers};
+
+  WindowUnderTest() {
+    rules.showActivityIn(pending);
+    window.connect(rules);
+    window.show();
+    window.field(PLAIN_TEXT_FIELD)->setFocus();
+    rules.onWindowCreated();
+    settle();
+  }
+  // Serves the window's events until no field waits, or only Punycode does.
+  void settle(bool punycodeToo = true) {
+    while (pending.waiting() > (punycodeToo || !pending.punycodeWaits() ? 0 : 1))
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  FieldEdit* plain() { return window.field(PLAIN_TEXT_FIELD); }
+};
+
+QString shown(const FieldText& text) {
+  std::u16string units = decodeCp936(text);
+  return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+}
+
+// Ctrl+V into an empty field 1, then the keys coming up, until every field shows its result.
+void BM_WindowPaste(benchmark::State& state) {
+  WindowUnderTest test;
+  const QString text = shown(mixedChineseText(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    test.plain()->clear();
+    QGuiApplication::clipboard()->setText(text);
+    state.ResumeTiming();
+    test.plain()->paste();
+    QTest::keyRelease(test.plain(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyRelease(test.plain(), Qt::Key_Control);
+    test.settle();
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WindowPaste)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One character typed in the middle of field 1, until every field but
+// Punycode shows its result; the figure "punycode_ms" says when Punycode followed.
+void BM_WindowKeystroke(benchmark::State& state) {
+  WindowUnderTest test;
+  test.plain()->setPlainText(shown(mixedChineseText(state.range(0))));
+  QTest::keyRelease(test.plain(), Qt::Key_Control);
+  test.settle();
+  QTextCursor cursor = test.plain()->textCursor();
+  cursor.setPosition(test.plain()->document()->characterCount() / 2);
+  test.plain()->setTextCursor(cursor);
+  double punycodeMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(test.plain(), Qt::Key_X);
+    test.settle(false);
+    state.PauseTiming();
+    test.settle();
+    punycodeMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    state.ResumeTiming();
+  }
+  state.counters["punycode_ms"] = benchmark::Counter(punycodeMs / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WindowKeystroke)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Writing one field's new result into its widget: field 2's escapes of a
+// mixed text, which differ from what the field showed by one character.
+void BM_ShowResult(benchmark::State& state) {
+  WindowUnderTest test;
+  const FieldText text = runConversion(fieldRow(2).encode, mixedChineseText(state.range(0)));
+  FieldText changed = text;
+  changed[changed.size() / 2] = 'X';
+  bool flip = false;
+  for (auto _ : state) {
+    test.window.setFieldText(2, flip ? changed : text);
+    QCoreApplication::processEvents();
+    flip = !flip;
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ShowResult)->Arg(1 << 10)->Arg(16 << 10)->Arg(64 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varnelo
+
+int main(int argc, char* argv[]) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
