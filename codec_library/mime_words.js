@@ -83,7 +83,7 @@ function decodeMime(str) {
 }
 
 // Words become their text, each through its own charset; a charset without an
-// entry ("GBK") makes its word add nothing. Plain runs pass through unchanged.
+// entry ("EUC-KR") makes its word add nothing. Plain runs pass through unchanged.
 function unescapeFromMime(str) {
   var pieces = splitMimeString(str);
   var parts = [];

@@ -188,6 +188,26 @@ TEST(CharacterEscapes, AUnitZeroEndsTheFieldText) {
   EXPECT_EQ(runCodec("unescape", "%00A"), "");
 }
 
+// A character code page 936 lacks is "?" in the field text, one per code
+// point, default-ignorable ones (U+200B, U+FEFF, U+00AD, U+E0001) too.
+TEST(CharacterEscapes, ACharacterTheCodePageLacksIsAQuestionMark) {
+  const struct {
+    const char* entry;
+    FieldText form;
+    FieldText second;
+    FieldText expected;
+  } cases[] = {
+      {"unescapeFromUtf16", "\\u200B", "", "?"},
+      {"unescape", "%uFEFF", "", "?"},
+      {"unescapeFromNumRef", "&#173;", "10", "?"},
+      {"unescapeFromUtf32", "\\U000E0001\\U0001D173", "", "??"},
+      {"unescapeFromUtf16", "\\uD800", "", "?"},  // a lone surrogate
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runCodec(c.entry, c.form, c.second), c.expected) << c.entry << " " << c.form;
+  }
+}
+
 TEST(CharacterEscapes, FieldTextsGoThereAndBack) {
   const FieldText plain = "A\xD6\xD0\r\n\xA4\xA2\xA4\xA4";  // A中 CR LF あい
   EXPECT_EQ(runCodec("escapeToUtf16", plain), "\\u0041\\u4E2D\\u000D\\u000A\\u3042\\u3044");
