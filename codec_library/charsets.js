@@ -120,7 +120,7 @@ function maybeInitGb18030Maps() {
     for (var i = 0; i < GB18030_TWO_BYTE_CHANGES.length; i += 2) {
       two_byte[GB18030_TWO_BYTE_CHANGES[i]] = GB18030_TWO_BYTE_CHANGES[i + 1];
     }
-    legacy_maps.gb18030 = {to_unicode: two_byte, from_unicode: null};
+    legacy_maps.gb18030 = {to_unicode: two_byte};
   }
   return legacy_maps.gb18030;
 }
