@@ -90,21 +90,18 @@ void FieldRules::onKeyReleased(int field) {
   if (!fieldRow(field).decode.exists()) return;
   FieldText text = window_.getFieldText(field);
   if (lastDecode_.field == field && lastDecode_.input == text) {
-    if (pendingDecode_) pendingDecode_->store(true);
-    pendingDecode_.reset();
+    setPendingDecode(nullptr);
     deliverDecode(field, lastDecode_.result);
     return;
   }
-  if (pendingDecode_) pendingDecode_->store(true);
-  auto stop = pendingDecode_ = std::make_shared<StopFlag>(false);
-  if (activity_) activity_->showPending(PLAIN_TEXT_FIELD, true);
+  auto stop = std::make_shared<StopFlag>(false);
+  setPendingDecode(stop);
   auto input = std::make_shared<const ConversionInput>(std::move(text));
   const Conversion& decode = fieldRow(field).decode;
   runner_.run([&decode, input](const StopFlag& stopped) { return tryConversion(decode, *input, &stopped); },
               [this, field, stop, input](ConversionRunner::Result result) {
                 if (pendingDecode_ != stop) return;
-                pendingDecode_.reset();
-                if (activity_) activity_->showPending(PLAIN_TEXT_FIELD, false);
+                setPendingDecode(nullptr);
                 lastDecode_ = {field, input->bytes(), result.value_or(FieldText{})};
                 deliverDecode(field, lastDecode_.result);
               },
@@ -121,12 +118,8 @@ void FieldRules::deliverDecode(int field, const FieldText& plain) {
 
 void FieldRules::onTextChanged(int field) {
   if (field == PLAIN_TEXT_FIELD) {
-    if (writing_ != PLAIN_TEXT_FIELD && pendingDecode_) {
-      // The user's own text in field 1 wins over a decode still on its way.
-      pendingDecode_->store(true);
-      pendingDecode_.reset();
-      if (activity_) activity_->showPending(PLAIN_TEXT_FIELD, false);
-    }
+    // The user's own text in field 1 wins over a decode still on its way.
+    if (writing_ != PLAIN_TEXT_FIELD) setPendingDecode(nullptr);
     onPlainTextChanged();
   } else if (field != writing_) {
     forget(field);
@@ -145,6 +138,12 @@ void FieldRules::onPlainTextChanged() {
 void FieldRules::forget(int field) {
   fields_[field].basis.reset();
   setPending(field, nullptr);
+}
+
+void FieldRules::setPendingDecode(std::shared_ptr<StopFlag> stop) {
+  std::shared_ptr<StopFlag> previous = std::exchange(pendingDecode_, stop);
+  if (previous) previous->store(true);
+  if (activity_ && !previous != !stop) activity_->showPending(PLAIN_TEXT_FIELD, stop != nullptr);
 }
 
 void FieldRules::setPending(int field, std::shared_ptr<StopFlag> stop) {

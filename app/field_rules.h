@@ -56,6 +56,7 @@ class FieldRules : public FieldEvents {
   void deliverDecode(int field, const FieldText& plain);
   void forget(int field);
   void setPending(int field, std::shared_ptr<StopFlag> stop);
+  void setPendingDecode(std::shared_ptr<StopFlag> stop);
 
   FieldWindow& window_;
   ConversionRunner& runner_;
