@@ -19,16 +19,21 @@ std::u16string fieldTextToDisplay(const FieldText& text) {
   return shown;
 }
 
-FieldText displayToFieldText(std::u16string_view shown) {
+FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak) {
   std::u16string withBreaks;
   withBreaks.reserve(shown.size() + shown.size() / 16);
   for (char16_t unit : shown) {
     if (unit == u'\n' || unit == u'\u2028' || unit == u'\u2029')
-      withBreaks += u"\r\n";
+      withBreaks += lineBreak;
     else
       withBreaks += unit;
   }
   return asFieldText(encodeCp936KeepingBytes(withBreaks));
+}
+
+std::u16string_view lineBreakOf(const FieldText& text) {
+  const bool onlyLineFeeds = text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos;
+  return onlyLineFeeds ? u"\n" : u"\r\n";
 }
 
 }  // namespace varnelo

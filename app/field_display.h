@@ -12,8 +12,12 @@ namespace varnelo {
 std::u16string fieldTextToDisplay(const FieldText& text);
 
 // The field text for what a text widget shows: line and paragraph breaks
-// (LF, U+2028, U+2029) as CR LF, placeholders as their bytes, a character
+// (LF, U+2028, U+2029) as lineBreak, placeholders as their bytes, a character
 // that code page 936 lacks as "?".
-FieldText displayToFieldText(std::u16string_view shown);
+FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak = u"\r\n");
+
+// The line break a text's lines end with: LF where it has LF alone and no
+// CR LF, else CR LF (also for a text without breaks).
+std::u16string_view lineBreakOf(const FieldText& text);
 
 }  // namespace varnelo

@@ -44,6 +44,9 @@ MainWindow::MainWindow()
   QPalette fieldPalette = palette();
   fieldPalette.setColor(QPalette::Base, Qt::white);
   fieldPalette.setColor(QPalette::Text, Qt::black);
+  // The selection of a field without the focus is not shown.
+  fieldPalette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+  fieldPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
 
   for (const ConversionField& row : FIELD_REGISTRY) {
     auto* label = new QLabel(QString::fromStdString(drawnLabel(row.label)), this);
@@ -87,7 +90,8 @@ FieldText MainWindow::getFieldText(int number) {
   Field& field = fields_.at(number - 1);
   if (field.editedSinceRead) {
     std::u16string shown = field.edit->shownText().toStdU16String();
-    field.text = displayToFieldText(shown);
+    // An edit keeps the line breaks the text had (LF from a decode or paste).
+    field.text = displayToFieldText(shown, lineBreakOf(field.text));
     field.editedSinceRead = false;
   }
   return field.text;
@@ -110,7 +114,9 @@ void MainWindow::setFieldText(int number, const FieldText& text) {
 
 void MainWindow::showPending(int number, bool pending) {
   QPalette colours = field(number)->palette();
-  colours.setColor(QPalette::Text, pending ? QColor(0x99, 0x99, 0x99) : QColor(Qt::black));
+  const QColor text = pending ? QColor(0x99, 0x99, 0x99) : QColor(Qt::black);
+  colours.setColor(QPalette::Text, text);
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
   field(number)->setPalette(colours);
 }
 

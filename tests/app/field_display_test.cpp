@@ -10,6 +10,14 @@ namespace {
 TEST(FieldDisplay, LineBreaksShowAsLineFeedsAndComeBackAsCrLf) {
   EXPECT_EQ(fieldTextToDisplay("a\r\nb\rc\nd"), u"a\nb\nc\nd");
   EXPECT_EQ(displayToFieldText(u"a\nb\u2029c\u2028d"), "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(displayToFieldText(u"a\nb", u"\n"), "a\nb");
+}
+
+TEST(FieldDisplay, AnEditedTextKeepsTheLineBreaksItHad) {
+  EXPECT_EQ(lineBreakOf("a\nb\n"), u"\n");
+  EXPECT_EQ(lineBreakOf("a\r\nb\nc"), u"\r\n");
+  EXPECT_EQ(lineBreakOf("a\rb"), u"\r\n");
+  EXPECT_EQ(lineBreakOf("ab"), u"\r\n");
 }
 
 TEST(FieldDisplay, NoBreakSpaceAndRawBytesSurviveAnEdit) {

@@ -211,6 +211,19 @@ TEST_F(MainWindowTest, LongRunsWithoutWhiteSpaceWrapAnywhereSoTheyCanBeLaidOut) 
   EXPECT_EQ(window.field(9)->wordWrapMode(), QTextOption::WrapAnywhere);
 }
 
+TEST_F(MainWindowTest, LineFeedsOfADecodeSurviveTypingInFieldOne) {
+  focus(9);
+  window.field(9)->selectAll();
+  window.field(9)->insertPlainText("YQpi");  // "a", LF, "b"
+  QTest::keyRelease(window.field(9), Qt::Key_I);
+  ASSERT_EQ(window.getFieldText(1), "a\nb");
+  focus(1);
+  QTest::keyClick(window.field(1), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(window.field(1), Qt::Key_Exclam);
+  EXPECT_EQ(window.getFieldText(1), "a\nb!");
+  EXPECT_EQ(window.getFieldText(18), "610A6221");
+}
+
 TEST_F(MainWindowTest, EscapeClosesTheWindow) {
   focus(5);
   QTest::keyClick(window.field(5), Qt::Key_Escape);
