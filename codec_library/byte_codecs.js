@@ -12,11 +12,18 @@ var BASE64 = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
 // What the URL encoder writes as itself; everything else becomes "%XX".
 var URL_SAFE = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.-';
 
-// Padded Base64 without line breaks, at any length.
+// Padded Base64 without line breaks, at any length. Whole groups are read in
+// place, without a list of their own.
 function encodeBase64(data_bytes) {
   var parts = [];
-  for (var i = 0; i < data_bytes.length; i += 3) {
-    parts.push(encodeBase64Helper(data_bytes.slice(i, i + 3)));
+  var whole = data_bytes.length - data_bytes.length % 3;
+  for (var i = 0; i < whole; i += 3) {
+    var group = (data_bytes[i] << 16) | (data_bytes[i + 1] << 8) | data_bytes[i + 2];
+    parts.push(BASE64.charAt(group >> 18) + BASE64.charAt((group >> 12) & 0x3F) +
+               BASE64.charAt((group >> 6) & 0x3F) + BASE64.charAt(group & 0x3F));
+  }
+  if (whole < data_bytes.length) {
+    parts.push(encodeBase64Helper(data_bytes.slice(whole)));
   }
   return joinStrings(parts);
 }
