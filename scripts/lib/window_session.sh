@@ -144,3 +144,70 @@ read_field() {
     clipboard
   fi
 }
+
+# Puts FILE's contents on the clipboard and waits until the clipboard serves
+# them; for texts too long to pass around in a shell variable.
+clipboard_from_file() {
+  xclip -i -selection clipboard "$1" >/dev/null 2>&1
+  serves_file() { xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"; }
+  wait_for 10 serves_file "$1" || { echo "the clipboard does not take $1" >&2; return 1; }
+}
+
+# Replaces field N's text with FILE's contents: Ctrl+A, Ctrl+V.
+paste_file_into_field() {
+  clipboard_from_file "$2" || return 1
+  click_field "$1" || return 1
+  xdotool key --clearmodifiers ctrl+a ctrl+v
+}
+
+# Milliseconds since a time taken from EPOCHREALTIME.
+ms_since() {
+  local now=${EPOCHREALTIME//[!0-9]/} then=${1//[!0-9]/}
+  echo $(((now - then) / 1000))
+}
+
+# Asks field N for a copy of its first line (Ctrl+Home, Shift+End, Ctrl+C)
+# and prints the milliseconds until the clipboard serves it: a non-empty
+# start of LINE (a wrapped line copies up to its first wrap). The clipboard
+# must be held by another program (xclip) beforehand, with no such text.
+# Fails when no answer comes within SECONDS (10 by default).
+time_first_line_copy() {
+  local field=$1 line=$2 seconds=${3:-10} start targets
+  # Reading a long text over and over would compete with the window for the
+  # processor, so the text is read only once the clipboard's owner (and with
+  # it the list of forms it offers) has changed. Each read has a time limit,
+  # as a frozen owner would never answer.
+  targets=$(timeout 2 xclip -o -selection clipboard -t TARGETS 2>/dev/null)
+  start=$EPOCHREALTIME
+  click_field "$field" || return 1
+  xdotool key --clearmodifiers ctrl+Home shift+End ctrl+c
+  serves_line_start() {
+    local got
+    if [[ $(timeout 2 xclip -o -selection clipboard -t TARGETS 2>/dev/null) != "$targets" ]]; then
+      got=$(timeout 2 xclip -o -selection clipboard 2>/dev/null)
+      [[ -n $got && $line == "$got"* ]] && return 0
+    fi
+    (($(ms_since "$start") < seconds * 1000)) || return 2
+    return 1
+  }
+  wait_for "$seconds" serves_line_start || return 1
+  ms_since "$start"
+}
+
+# The window process's CPU time so far, in clock ticks.
+window_cpu_ticks() {
+  local stat fields
+  stat=$(<"/proc/$WINDOW_PID/stat") || return 1
+  stat=${stat##*) }  # the fields after the program's name
+  read -r -a fields <<<"$stat"
+  echo $((fields[11] + fields[12]))  # utime + stime
+}
+
+# Succeeds when the window process works during the next 200 ms: more CPU
+# time than a blinking cursor takes.
+window_busy() {
+  local before
+  before=$(window_cpu_ticks) || return 1
+  sleep 0.2
+  (($(window_cpu_ticks) > before + 2))
+}

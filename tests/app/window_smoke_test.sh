@@ -69,5 +69,32 @@ for typed in "9 5Lit5paHIFZhcm5lbG8=" "13 %u4E2D%u6587%20Varnelo"; do
   check "field 1 follows typing into field $field" "$(read_field 1 "$want")" "$want"
 done
 
+# A 1 MB paste into field 1 starts a long refresh; it runs beside the window,
+# which must answer meanwhile: here a copy of field 1's first line. The bound
+# is generous, only a window frozen for the refresh misses it.
+line='Varnelo 中国汉字 text, 编码 123'
+big=$SESSION_DIR/paste-1mb.txt
+line_bytes=$(printf '%s\n' "$line" | wc -c)
+yes "$line" | head -n $(((1024 * 1024 + line_bytes - 1) / line_bytes)) >"$big"
+if paste_file_into_field 1 "$big" && ms=$(time_first_line_copy 1 "$line" 10); then
+  if window_busy; then
+    echo "ok: window answered in $ms ms while the refresh ran"
+  else
+    echo "ok: window answered in $ms ms (the refresh had ended by then)"
+  fi
+  passes=$((passes + 1))
+else
+  echo "FAILED: the window did not answer within 10 s of a 1 MB paste into field 1"
+  failures=$((failures + 1))
+fi
+# The window stays usable: a short text replaces the long one and its fields follow.
+if enter_text 1 "$text"; then
+  want=$(as_shown "$("$convert" -n encode 9 "$text")")
+  check "after the 1 MB paste, field 9 follows a new text in field 1" "$(read_field 9 "$want")" "$want"
+else
+  echo "FAILED: entering '$text' into field 1 after the 1 MB paste"
+  failures=$((failures + 1))
+fi
+
 echo "window: $passes passed, $failures failed"
 ((failures == 0))
