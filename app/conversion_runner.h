@@ -1,10 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "codec_host/codec_host.h"
-#include "native/field_text.h"
 
 namespace varnelo {
 
@@ -12,14 +10,14 @@ namespace varnelo {
 // window with the result handed back to the rules' thread.
 class ConversionRunner {
  public:
-  using Result = std::optional<FieldText>;
-  using Work = std::function<Result(const StopFlag& stop)>;
-  using Done = std::function<void(Result)>;
+  // Work leaves its result where done, which runs after it, finds it.
+  using Work = std::function<void(const StopFlag& stop)>;
+  using Done = std::function<void()>;
 
   virtual ~ConversionRunner() = default;
-  // Runs work, then done with its result on the rules' thread. Work of a
-  // higher priority starts first. Once *stop is set the work may be skipped
-  // or stopped part way, and done is not called.
+  // Runs work, then done on the rules' thread. Work of a higher priority
+  // starts first. Once *stop is set the work may be skipped or stopped part
+  // way, and done is not called.
   virtual void run(Work work, Done done, int priority, std::shared_ptr<StopFlag> stop) = 0;
 };
 
@@ -28,8 +26,8 @@ class ConversionRunner {
 class InlineRunner : public ConversionRunner {
  public:
   void run(Work work, Done done, int, std::shared_ptr<StopFlag> stop) override {
-    Result result = work(*stop);
-    if (!stop->load()) done(std::move(result));
+    work(*stop);
+    if (!stop->load()) done();
   }
 };
 

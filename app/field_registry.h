@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/conversion_input.h"
+#include "app/spliced_form.h"
 #include "codec_host/codec_host.h"
 #include "native/field_text.h"
 
@@ -55,6 +56,7 @@ struct ConversionField {
   Conversion encode;      // field 1's text to this field's form
   Conversion decode;      // this field's form back to plain text; none for fields 1 and 6
   Wrapping wraps;         // how a refresh gets the encode from another field's
+  Splice splice;          // where the encode's input may be cut, so that an edit reconverts only its part
   int encodeCost;         // milliseconds per megabyte, measured: a refresh starts the costliest first
 };
 
@@ -80,10 +82,6 @@ std::optional<FieldText> tryConversion(const Conversion& conversion, const Field
 // tryConversion with the empty text for a failure, as a field shows it.
 FieldText runConversion(const Conversion& conversion, const FieldText& text);
 
-// The field's encode of field 1's text as a refresh works it out: a wrapping
-// field through the field it wraps.
-std::optional<FieldText> encodeField(const ConversionField& row, const ConversionInput& plain,
-                                     const StopFlag* stop = nullptr);
 // A wrapping field's form, around the wrapped field's form of the same text.
 FieldText wrapForm(const Wrapping& wrapping, const ConversionInput& plain, const FieldText& wrapped);
 

@@ -42,40 +42,46 @@ void FieldRules::refreshFieldsExcept(const SourceKey& key) {
     }
     wanted.push_back(row.number);
   }
-  // A field that wraps another's form waits for that form when both are wanted.
+  // A field that wraps another's form is written from that field's conversion.
+  std::vector<int> converting;
   for (int number : wanted) {
-    const int wrapped = fieldRow(number).wraps.field;
-    if (wrapped && std::find(wanted.begin(), wanted.end(), wrapped) != wanted.end()) continue;
-    std::vector<int> group{number};
-    for (int other : wanted)
-      if (fieldRow(other).wraps.field == number) group.push_back(other);
-    startEncode(group, plain);
+    const int source = fieldRow(number).wraps.field ? fieldRow(number).wraps.field : number;
+    if (std::find(converting.begin(), converting.end(), source) == converting.end()) converting.push_back(source);
+  }
+  for (int source : converting) {
+    std::vector<int> group;
+    for (int number : wanted)
+      if (number == source || fieldRow(number).wraps.field == source) group.push_back(number);
+    startEncode(source, group, plain);
   }
 }
 
-void FieldRules::startEncode(const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain) {
+void FieldRules::startEncode(int converting, const std::vector<int>& fields,
+                             std::shared_ptr<const ConversionInput> plain) {
   auto stop = std::make_shared<StopFlag>(false);
   for (int number : fields) {
     fields_[number].basis = plain;
     setPending(number, stop);
   }
-  const ConversionField& row = fieldRow(fields.front());
-  runner_.run([&row, plain](const StopFlag& stopped) { return encodeField(row, *plain, &stopped); },
-              [this, fields, stop, plain](ConversionRunner::Result result) {
-                deliverEncode(fields, stop, plain, result);
-              },
-              row.encodeCost, stop);
+  const ConversionField& row = fieldRow(converting);
+  auto form = std::make_shared<std::optional<SplicedForm>>();
+  runner_.run(
+      [&row, plain, previous = fields_[converting].form, form](const StopFlag& stopped) {
+        *form = convertSpliced(row.encode, row.splice, plain, previous.get(), &stopped);
+      },
+      [this, converting, fields, stop, form] { deliverEncode(converting, fields, stop, *form); }, row.encodeCost,
+      stop);
 }
 
-void FieldRules::deliverEncode(const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
-                               const std::shared_ptr<const ConversionInput>& plain,
-                               const ConversionRunner::Result& result) {
+void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
+                               const std::optional<SplicedForm>& form) {
+  if (form) fields_[converting].form = std::make_shared<const SplicedForm>(*form);
   for (int number : fields) {
     if (fields_[number].pending != stop) continue;
     setPending(number, nullptr);
     const Wrapping& wrapping = fieldRow(number).wraps;
-    const bool wrapsTheForm = number != fields.front() && wrapping.field;
-    const FieldText text = !result ? FieldText{} : wrapsTheForm ? wrapForm(wrapping, *plain, *result) : *result;
+    const FieldText text = !form ? FieldText{} : number == converting ? form->output
+                                                 : wrapForm(wrapping, *form->input, form->output);
     writing_ = number;
     window_.setFieldText(number, text);
     writing_ = 0;
@@ -98,11 +104,12 @@ void FieldRules::onKeyReleased(int field) {
   setPendingDecode(stop);
   auto input = std::make_shared<const ConversionInput>(std::move(text));
   const Conversion& decode = fieldRow(field).decode;
-  runner_.run([&decode, input](const StopFlag& stopped) { return tryConversion(decode, *input, &stopped); },
-              [this, field, stop, input](ConversionRunner::Result result) {
+  auto result = std::make_shared<std::optional<FieldText>>();
+  runner_.run([&decode, input, result](const StopFlag& stopped) { *result = tryConversion(decode, *input, &stopped); },
+              [this, field, stop, input, result] {
                 if (pendingDecode_ != stop) return;
                 setPendingDecode(nullptr);
-                lastDecode_ = {field, input->bytes(), result.value_or(FieldText{})};
+                lastDecode_ = {field, input->bytes(), result->value_or(FieldText{})};
                 deliverDecode(field, lastDecode_.result);
               },
               DECODE_PRIORITY, stop);

@@ -42,6 +42,9 @@ class FieldRules : public FieldEvents {
     std::shared_ptr<const ConversionInput> basis;
     // The stop flag of the conversion that will write the field; none when none runs.
     std::shared_ptr<StopFlag> pending;
+    // The field's latest form of a text, which the next refresh splices from
+    // (kept after a user's edit of the field: it is still a text's form).
+    std::shared_ptr<const SplicedForm> form;
   };
   struct Decode {
     int field = 0;
@@ -49,9 +52,11 @@ class FieldRules : public FieldEvents {
     FieldText result;
   };
 
-  void startEncode(const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain);
-  void deliverEncode(const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
-                     const std::shared_ptr<const ConversionInput>& plain, const ConversionRunner::Result& result);
+  // Works out the form of `converting`'s conversion and writes it, or the
+  // form wrapped around it, into each of fields.
+  void startEncode(int converting, const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain);
+  void deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
+                     const std::optional<SplicedForm>& form);
   void startDecode(int field);
   void deliverDecode(int field, const FieldText& plain);
   void forget(int field);

@@ -42,13 +42,12 @@ void WorkerPool::serve() {
       if (job.stop->load()) continue;
       running_.push_back(job.stop);
     }
-    Result result = job.work(*job.stop);
+    job.work(*job.stop);
     {
       std::lock_guard lock(mutex_);
       running_.erase(std::find(running_.begin(), running_.end(), job.stop));
     }
-    if (!job.stop->load())
-      post_([done = std::move(job.done), result = std::move(result)]() mutable { done(std::move(result)); });
+    if (!job.stop->load()) post_(std::move(job.done));
   }
 }
 

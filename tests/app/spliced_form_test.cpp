@@ -1,0 +1,76 @@
+#include "app/spliced_form.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/field_registry.h"
+
+namespace varnelo {
+namespace {
+
+// Pieces of field text: ASCII, Chinese, line breaks, the euro sign (one
+// byte), a lone lead byte, a byte code page 936 never uses, "?".
+const char* const TOKENS[] = {"Varnelo ", "\xD6\xD0\xCE\xC4", "\r\n", "a", "\x80", "\x81 ", "\xFF", "?", "123",
+                              "\xA6\xB8", "=_%"};
+
+FieldText randomText(std::mt19937& random, size_t bytes) {
+  FieldText text;
+  std::uniform_int_distribution<size_t> token(0, std::size(TOKENS) - 1);
+  while (text.size() < bytes) text += TOKENS[token(random)];
+  return text;
+}
+
+// An edit a person makes: typing, deleting, replacing or pasting at the
+// start, the end or anywhere, at any byte (splitting a character too).
+FieldText edit(std::mt19937& random, const FieldText& text) {
+  std::uniform_int_distribution<int> kind(0, 5);
+  std::uniform_int_distribution<size_t> anywhere(0, text.size());
+  const int where = kind(random);
+  const size_t at = where == 0 ? 0 : where == 1 ? text.size() : anywhere(random);
+  const size_t removed = std::min(text.size() - at, std::uniform_int_distribution<size_t>(0, 40)(random));
+  const int what = kind(random);
+  const FieldText inserted = what < 2 ? FieldText{} : randomText(random, what == 5 ? 6000 : 1 + what);
+  return text.substr(0, at) + inserted + text.substr(at + (what == 0 ? 0 : removed));
+}
+
+class SplicedEncode : public testing::TestWithParam<int> {};
+
+TEST_P(SplicedEncode, EqualsTheWholeConversionAfterEveryEdit) {
+  const ConversionField& row = fieldRow(GetParam());
+  std::mt19937 random(static_cast<unsigned>(row.number));
+  FieldText text = randomText(random, 20000);
+  std::optional<SplicedForm> form =
+      convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(text), nullptr);
+  ASSERT_TRUE(form);
+  for (int step = 0; step < 12; ++step) {
+    text = edit(random, text);
+    auto input = std::make_shared<const ConversionInput>(text);
+    form = convertSpliced(row.encode, row.splice, input, &*form);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->output == runConversion(row.encode, text)) << "after edit " << step;
+    if (row.number == 9)  // the MIME word wraps this field's Base64
+      ASSERT_TRUE(wrapForm(fieldRow(12).wraps, *input, form->output) == runConversion(fieldRow(12).encode, text));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCutField, SplicedEncode, testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 13),
+                         [](const auto& info) { return "Field" + std::to_string(info.param); });
+
+TEST(SplicedForm, AnEditReconvertsOnlyThePiecesAroundIt) {
+  const ConversionField& row = fieldRow(2);
+  const FieldText text(100000, 'a');
+  std::optional<SplicedForm> before =
+      convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(text), nullptr);
+  FieldText edited = text;
+  edited[50000] = 'b';
+  std::optional<SplicedForm> after =
+      convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(edited), &*before);
+  ASSERT_TRUE(before && after);
+  EXPECT_GT(before->unitCuts.size(), 10u);
+  EXPECT_EQ(after->unitCuts, before->unitCuts);
+  EXPECT_TRUE(after->output == runConversion(row.encode, edited));
+}
+
+}  // namespace
+}  // namespace varnelo
