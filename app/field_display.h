@@ -16,6 +16,18 @@ std::u16string fieldTextToDisplay(const FieldText& text);
 // that code page 936 lacks as "?".
 FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak = u"\r\n");
 
+// How many units fieldTextToDisplay gives for a field text, without making it.
+size_t displayLength(std::string_view text);
+
+// Where a new field text differs from the old one: old[start, oldEnd) became
+// text[start, newEnd). The ends lie where the display text of the whole is the
+// display texts of the parts one after another: never inside a character or
+// a CR LF pair.
+struct ChangedStretch {
+  size_t start, oldEnd, newEnd;
+};
+ChangedStretch changedStretch(std::string_view old, std::string_view text);
+
 // The line break a text's lines end with: LF where it has LF alone and no
 // CR LF, else CR LF (also for a text without breaks).
 std::u16string_view lineBreakOf(const FieldText& text);

@@ -103,6 +103,30 @@ QString FieldEdit::textBetween(int from, int to) const {
   return text;
 }
 
+int FieldEdit::positionOf(qsizetype shownOffset) const {
+  qsizetype before = 0;  // shown units before the block
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+    if (block.position() > 0 && block.userState() != CONTINUES_LINE) ++before;  // its line break
+    const qsizetype length = block.length() - 1;
+    if (shownOffset <= before + length) return block.position() + static_cast<int>(shownOffset - before);
+    before += length;
+  }
+  return document()->characterCount() - 1;
+}
+
+bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
+  if (replacement.size() > PIECE_LENGTH) return false;
+  QTextCursor cursor(document());
+  cursor.setPosition(positionOf(start));
+  cursor.setPosition(positionOf(start + length), QTextCursor::KeepAnchor);
+  // A write is no step the user can undo, as with a whole new text.
+  const bool undoable = isUndoRedoEnabled();
+  setUndoRedoEnabled(false);
+  cursor.insertText(replacement);
+  setUndoRedoEnabled(undoable);
+  return true;
+}
+
 QString FieldEdit::shownText() const { return textBetween(0, document()->characterCount() - 1); }
 
 QMimeData* FieldEdit::createMimeDataFromSelection() const {

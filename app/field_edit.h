@@ -24,6 +24,10 @@ class FieldEdit : public QPlainTextEdit {
   void showText(const QString& text);
   // The text as shown, "\n" between lines; U+2028 stays as it is.
   QString shownText() const;
+  // Replaces `length` units of the shown text from `start` with replacement,
+  // in place, so that only the blocks around it are laid out again; false
+  // (and nothing done) when the replacement is too long for that.
+  bool replaceShown(qsizetype start, qsizetype length, const QString& replacement);
 
  signals:
   void keyReleased(int field);
@@ -36,6 +40,8 @@ class FieldEdit : public QPlainTextEdit {
  private:
   // The text between two document positions, without the joins between pieces.
   QString textBetween(int from, int to) const;
+  // The document position of a place in the shown text.
+  int positionOf(qsizetype shownOffset) const;
 
   int number_;
 };

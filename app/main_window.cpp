@@ -24,6 +24,9 @@ void place(QWidget* widget, const Geometry& geometry) {
   widget->setGeometry(geometry.x, geometry.y, geometry.width, geometry.height);
 }
 
+// From this length on, a field's new text is written as an edit of the old.
+constexpr size_t EDITED_IN_PLACE_FROM = 16 << 10;
+
 QString shownText(const FieldText& text) {
   std::u16string shown = fieldTextToDisplay(text);
   return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
@@ -103,9 +106,21 @@ void MainWindow::setFieldText(int number, const FieldText& text) {
   // lay out the same text anew: seconds for a few megabytes, on every key release.
   if (!(field.showsWrittenText && field.text == text)) {
     field.beingWritten = true;
+    // A long text that changed in one stretch (the usual refresh after a
+    // keystroke) is edited in place: a new whole text costs megabytes of
+    // document building for a few changed characters.
+    bool replaced = false;
+    if (field.showsWrittenText && std::min(field.text.size(), text.size()) >= EDITED_IN_PLACE_FROM) {
+      const ChangedStretch stretch = changedStretch(field.text, text);
+      const std::string_view old(field.text), now(text);
+      replaced = field.edit->replaceShown(
+          static_cast<qsizetype>(displayLength(now.substr(0, stretch.start))),
+          static_cast<qsizetype>(displayLength(old.substr(stretch.start, stretch.oldEnd - stretch.start))),
+          shownText(text.substr(stretch.start, stretch.newEnd - stretch.start)));
+    }
+    if (!replaced) field.edit->showText(shownText(text));
     field.text = text;
     field.editedSinceRead = false;
-    field.edit->showText(shownText(text));
     field.showsWrittenText = true;
     field.beingWritten = false;
   }

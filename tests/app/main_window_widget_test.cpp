@@ -4,11 +4,13 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <vector>
 
+#include "app/field_display.h"
 #include "app/field_edit.h"
 #include "app/field_rules.h"
 
@@ -222,6 +224,21 @@ TEST_F(MainWindowTest, LineFeedsOfADecodeSurviveTypingInFieldOne) {
   QTest::keyClick(window.field(1), Qt::Key_Exclam);
   EXPECT_EQ(window.getFieldText(1), "a\nb!");
   EXPECT_EQ(window.getFieldText(18), "610A6221");
+}
+
+TEST_F(MainWindowTest, ALongTextChangedInOneStretchIsEditedInPlace) {
+  FieldText text;
+  for (int i = 0; i < 3000; ++i) text += "\xD6\xD0" "abc\r\n\\u4E2D";
+  window.setFieldText(10, text);
+  window.field(10)->verticalScrollBar()->setValue(40);
+  FieldText changed = text;
+  changed.replace(20000, 7, "X\r\nY\xCE\xC4");
+  window.setFieldText(10, changed);
+  EXPECT_TRUE(window.field(10)->shownText().toStdU16String() == fieldTextToDisplay(changed));
+  EXPECT_EQ(window.field(10)->verticalScrollBar()->value(), 40);  // a whole new text would start at the top
+  changed.erase(0, 5);
+  window.setFieldText(10, changed);
+  EXPECT_TRUE(window.field(10)->shownText().toStdU16String() == fieldTextToDisplay(changed));
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindow) {
