@@ -139,6 +139,7 @@ QMimeData* FieldEdit::createMimeDataFromSelection() const {
 void FieldEdit::insertFromMimeData(const QMimeData* source) {
   if (source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
   QPlainTextEdit::insertFromMimeData(source);
+  if (source->hasText()) emit pasted(number_);
 }
 
 void FieldEdit::keyReleaseEvent(QKeyEvent* event) {

@@ -31,6 +31,8 @@ class FieldEdit : public QPlainTextEdit {
 
  signals:
   void keyReleased(int field);
+  // The user pasted (or dropped) text into the field.
+  void pasted(int field);
 
  protected:
   void keyReleaseEvent(QKeyEvent* event) override;

@@ -65,9 +65,12 @@ extern const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY;
 
 inline const ConversionField& fieldRow(int number) { return FIELD_REGISTRY.at(number - 1); }
 
-// The hyperlink box, an empty placeholder.
+// The hyperlink box: empty, but after a paste into field 1 of a text that is
+// wholly one decodable form, a link that decodes it in that form's field. It
+// sits in the strip under field 14 (at 892, 637 it would reach below the
+// client area, with only 9 pixels of it showing).
 inline constexpr const char* LINK_BOX_CONTROL = "超级链接框1";
-inline constexpr Geometry LINK_BOX_GEOMETRY{892, 637, 200, 16};
+inline constexpr Geometry LINK_BOX_GEOMETRY{842, 632, 389, 14};
 
 // Client area that holds every control.
 inline constexpr int CLIENT_WIDTH = 1237;

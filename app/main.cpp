@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
   varnelo::WorkerPool workers([&window](std::function<void()> call) { window.postToWindowThread(std::move(call)); });
   varnelo::FieldRules rules(window, workers);
   rules.showActivityIn(window);
+  window.offerPasteHints(workers);
   window.connect(rules);
   window.show();
   window.field(varnelo::PLAIN_TEXT_FIELD)->setFocus();

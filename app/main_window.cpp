@@ -7,6 +7,7 @@
 
 #include "app/field_display.h"
 #include "app/field_edit.h"
+#include "app/form_detection.h"
 #include "native/codepage936.h"
 
 namespace varnelo {
@@ -51,6 +52,13 @@ MainWindow::MainWindow()
   fieldPalette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
   fieldPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
 
+  linkBox_ = new QLabel(this);
+  linkBox_->setObjectName(QString::fromUtf8(LINK_BOX_CONTROL));
+  linkBox_->setFont(fieldFont());
+  linkBox_->setTextFormat(Qt::RichText);
+  place(linkBox_, LINK_BOX_GEOMETRY);
+  QObject::connect(linkBox_, &QLabel::linkActivated, this, [this] { decodeAsHinted(); });
+
   for (const ConversionField& row : FIELD_REGISTRY) {
     auto* label = new QLabel(QString::fromStdString(drawnLabel(row.label)), this);
     label->setObjectName(QString::fromUtf8(row.labelControl));
@@ -78,9 +86,7 @@ MainWindow::MainWindow()
   plain.showsWrittenText = true;
   plain.beingWritten = false;
 
-  auto* linkBox = new QLabel(this);
-  linkBox->setObjectName(QString::fromUtf8(LINK_BOX_CONTROL));
-  place(linkBox, LINK_BOX_GEOMETRY);
+  QObject::connect(fields_.at(PLAIN_TEXT_FIELD - 1).edit, &FieldEdit::pasted, this, [this] { startPasteHint(); });
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   QObject::connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -146,8 +152,46 @@ void MainWindow::setWindowTitle(const FieldText& title) {
   QWidget::setWindowTitle(QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
 }
 
+void MainWindow::startPasteHint() {
+  clearPasteHint();
+  if (!hintRunner_) return;
+  auto stop = hintPending_ = std::make_shared<StopFlag>(false);
+  auto text = std::make_shared<const FieldText>(getFieldText(PLAIN_TEXT_FIELD));
+  auto hint = std::make_shared<std::optional<PasteHint>>();
+  hintRunner_->run([text, hint](const StopFlag&) { *hint = pasteHint(*text); },
+                   [this, stop, text, hint] {
+                     if (hintPending_ != stop || !*hint) return;
+                     hintPending_.reset();
+                     hintField_ = (*hint)->field;
+                     hintText_ = *text;
+                     linkBox_->setText("<a href=\"decode\">" + QString::fromUtf8((*hint)->linkText).toHtmlEscaped() +
+                                       "</a>");
+                   },
+                   0, stop);
+}
+
+void MainWindow::clearPasteHint() {
+  if (hintPending_) hintPending_->store(true);
+  hintPending_.reset();
+  hintField_ = 0;
+  hintText_.clear();
+  linkBox_->clear();
+}
+
+void MainWindow::decodeAsHinted() {
+  const int number = hintField_;
+  const FieldText text = std::move(hintText_);
+  clearPasteHint();
+  if (!number) return;
+  FieldEdit* edit = field(number);
+  edit->setFocus();
+  edit->showText(shownText(text));  // a change of the user's: not marked as a write
+  if (events_) events_->onKeyReleased(number);
+}
+
 void MainWindow::onUserChange(int number) {
   Field& field = fields_.at(number - 1);
+  if (number == PLAIN_TEXT_FIELD) clearPasteHint();
   if (field.beingWritten) return;
   field.editedSinceRead = true;
   field.showsWrittenText = false;

@@ -1,7 +1,11 @@
 #pragma once
+#include <QLabel>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
+
+#include "app/conversion_runner.h"
 
 #include "app/field_registry.h"
 #include "app/field_window.h"
@@ -30,7 +34,12 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   // is gone by then.
   void postToWindowThread(std::function<void()> call);
 
+  // After a paste into field 1, work out on runner whether the text is
+  // wholly one decodable form, and if so offer to decode it in the link box.
+  void offerPasteHints(ConversionRunner& runner) { hintRunner_ = &runner; }
+
   FieldEdit* field(int number) const { return fields_.at(number - 1).edit; }
+  QLabel* linkBox() const { return linkBox_; }
 
  private:
   struct Field {
@@ -45,9 +54,18 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   };
 
   void onUserChange(int field);
+  void startPasteHint();
+  void clearPasteHint();
+  // Puts the pasted text into the hint's field as if the user had typed it there.
+  void decodeAsHinted();
 
   std::array<Field, FIELD_COUNT> fields_;
   FieldEvents* events_ = nullptr;
+  QLabel* linkBox_ = nullptr;
+  ConversionRunner* hintRunner_ = nullptr;
+  std::shared_ptr<StopFlag> hintPending_;
+  int hintField_ = 0;
+  FieldText hintText_;
 };
 
 }  // namespace varnelo

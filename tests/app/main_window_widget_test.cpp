@@ -241,6 +241,32 @@ TEST_F(MainWindowTest, ALongTextChangedInOneStretchIsEditedInPlace) {
   EXPECT_TRUE(window.field(10)->shownText().toStdU16String() == fieldTextToDisplay(changed));
 }
 
+TEST_F(MainWindowTest, APastedFormOffersToDecodeItInItsField) {
+  InlineRunner runner;
+  window.offerPasteHints(runner);
+  const QString base64 = "5Lit5paH5piv5LiA56eN6K+t6KiA77yMVmFybmVsbw==";
+  focus(1);
+  window.field(1)->selectAll();
+  QGuiApplication::clipboard()->setText(base64);
+  window.field(1)->paste();
+  QTest::keyRelease(window.field(1), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(window.linkBox()->text().contains("Base64"));
+
+  emit window.linkBox()->linkActivated("decode");
+  EXPECT_TRUE(window.fieldHasFocus(9));
+  EXPECT_EQ(window.getFieldText(9), base64.toStdString());
+  EXPECT_EQ(window.getFieldText(1), "\xD6\xD0\xCE\xC4\xCA\xC7\xD2\xBB\xD6\xD6\xD3\xEF\xD1\xD4\xA3\xAC" "Varnelo");
+  EXPECT_EQ(window.getFieldText(13), runConversion(fieldRow(13).encode, window.getFieldText(1)));
+  EXPECT_TRUE(window.linkBox()->text().isEmpty());
+
+  // Plain text offers nothing.
+  focus(1);
+  window.field(1)->selectAll();
+  QGuiApplication::clipboard()->setText("plain words");
+  window.field(1)->paste();
+  EXPECT_TRUE(window.linkBox()->text().isEmpty());
+}
+
 TEST_F(MainWindowTest, EscapeClosesTheWindow) {
   focus(5);
   QTest::keyClick(window.field(5), Qt::Key_Escape);
