@@ -116,9 +116,13 @@ int FieldEdit::positionOf(qsizetype shownOffset) const {
 
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
   if (replacement.size() > PIECE_LENGTH) return false;
+  // Word wrapping a long run costs as much as it does in a new text.
+  if (wordWrapMode() != QTextOption::WrapAnywhere && hasLongUnbrokenRun(replacement)) return false;
   QTextCursor cursor(document());
   cursor.setPosition(positionOf(start));
   cursor.setPosition(positionOf(start + length), QTextCursor::KeepAnchor);
+  // Edits in place must not grow a piece into a long line again.
+  if (cursor.block().length() + replacement.size() > 2 * PIECE_LENGTH) return false;
   // A write is no step the user can undo, as with a whole new text.
   const bool undoable = isUndoRedoEnabled();
   setUndoRedoEnabled(false);

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
+#include <memory>
 
 #include "app/field_edit.h"
 #include "app/field_rules.h"
@@ -62,26 +63,32 @@ QString shown(const FieldText& text) {
   return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 
-// Ctrl+V into an empty field 1, then the keys coming up, until every field shows its result.
+// Ctrl+V into field 1 of a window just opened, then the keys coming up,
+// until every field shows its result.
 void BM_WindowPaste(benchmark::State& state) {
-  WindowUnderTest test;
   const QString text = shown(mixedChineseText(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    test.plain()->clear();
+    auto test = std::make_unique<WindowUnderTest>();
+    test->plain()->selectAll();
     QGuiApplication::clipboard()->setText(text);
     state.ResumeTiming();
-    test.plain()->paste();
-    QTest::keyRelease(test.plain(), Qt::Key_V, Qt::ControlModifier);
-    QTest::keyRelease(test.plain(), Qt::Key_Control);
-    test.settle();
+    test->plain()->paste();
+    QTest::keyRelease(test->plain(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyRelease(test->plain(), Qt::Key_Control);
+    test->settle();
+    state.PauseTiming();
+    test.reset();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WindowPaste)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One character typed in the middle of field 1, until every field but
-// Punycode shows its result; the figure "punycode_ms" says when Punycode followed.
+enum Edit { TYPE_A_CHARACTER, DELETE_A_CHARACTER, PASTE_1_KB };
+
+// An edit in the middle of field 1, until every field but Punycode shows its
+// result; the figure "punycode_ms" says when Punycode followed.
 void BM_WindowKeystroke(benchmark::State& state) {
   WindowUnderTest test;
   test.plain()->setPlainText(shown(mixedChineseText(state.range(0))));
@@ -90,11 +97,19 @@ void BM_WindowKeystroke(benchmark::State& state) {
   QTextCursor cursor = test.plain()->textCursor();
   cursor.setPosition(test.plain()->document()->characterCount() / 2);
   test.plain()->setTextCursor(cursor);
+  QGuiApplication::clipboard()->setText(shown(mixedChineseText(1 << 10)));
   double punycodeMs = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    QTest::keyClick(test.plain(), Qt::Key_X);
+    switch (state.range(1)) {
+      case TYPE_A_CHARACTER: QTest::keyClick(test.plain(), Qt::Key_X); break;
+      case DELETE_A_CHARACTER: QTest::keyClick(test.plain(), Qt::Key_Backspace); break;
+      case PASTE_1_KB:
+        test.plain()->paste();
+        QTest::keyRelease(test.plain(), Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
     test.settle(false);
     state.PauseTiming();
     test.settle();
@@ -103,7 +118,12 @@ void BM_WindowKeystroke(benchmark::State& state) {
   }
   state.counters["punycode_ms"] = benchmark::Counter(punycodeMs / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_WindowKeystroke)->Arg(1 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowKeystroke)
+    ->ArgsProduct({{1 << 10, 64 << 10, 1 << 20}, {TYPE_A_CHARACTER}})
+    ->ArgsProduct({{1 << 20}, {DELETE_A_CHARACTER, PASTE_1_KB}})
+    ->ArgNames({"bytes", "edit"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Writing one field's new result into its widget: field 2's escapes of a
 // mixed text, which differ from what the field showed by one character.
