@@ -7,19 +7,15 @@
 namespace varnelo {
 namespace {
 
-// Pieces are converted one script call each: small enough that an edit
-// reconverts little, large enough that the calls' own cost stays small.
-constexpr size_t PIECE_UNITS = 4096;
-
 size_t utf8Length(char16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
 
 // The end of the piece that starts at start, no further than limit: where a
-// cut is allowed at or after start + PIECE_UNITS.
-size_t pieceEnd(const std::u16string& units, size_t start, size_t limit, Splice splice) {
-  if (limit - start <= PIECE_UNITS) return limit;
+// cut is allowed at or after start + length.
+size_t pieceEnd(const std::u16string& units, size_t start, size_t limit, Splice splice, size_t length) {
+  if (limit - start <= length) return limit;
   size_t end = start;
   size_t bytes = 0;
-  while (end < limit && (end - start < PIECE_UNITS || (splice == Splice::Utf8Triplets && bytes % 3 != 0)))
+  while (end < limit && (end - start < length || (splice == Splice::Utf8Triplets && bytes % 3 != 0)))
     bytes += utf8Length(units[end++]);
   return end;
 }
@@ -28,7 +24,8 @@ size_t pieceEnd(const std::u16string& units, size_t start, size_t limit, Splice 
 
 std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice splice,
                                           std::shared_ptr<const ConversionInput> input,
-                                          const SplicedForm* previous, const StopFlag* stop) {
+                                          const SplicedForm* previous, const StopFlag* stop,
+                                          size_t pieceUnits) {
   SplicedForm form;
   form.input = input;
   if (splice == Splice::Whole) {
@@ -84,7 +81,7 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice s
   const size_t unitShift = keepsTail ? units.size() - previous->input->units().size() : 0;
   const size_t middleEnd = keepsTail ? previous->unitCuts[tail] + unitShift : units.size();
   for (size_t start = form.unitCuts.back(); start < middleEnd;) {
-    const size_t end = pieceEnd(units, start, middleEnd, splice);
+    const size_t end = pieceEnd(units, start, middleEnd, splice, pieceUnits);
     std::optional<FieldText> piece = CodecHost::forThisThread().runDecoded(
         conversion.scriptEntry, std::u16string_view(units).substr(start, end - start), conversion.second,
         conversion.third, stop);

@@ -29,11 +29,17 @@ struct SplicedForm {
   FieldText output;
 };
 
+// Pieces are converted one script call each: small enough that an edit
+// reconverts little, large enough that the calls' own cost stays small.
+inline constexpr size_t PIECE_UNITS = 4096;
+
 // The form of input through conversion, reusing what `previous` (the form of
 // an earlier text by the same conversion, if any) holds for the parts of the
-// text an edit did not touch. Nothing when the conversion fails.
+// text an edit did not touch. New pieces are about pieceUnits long. Nothing
+// when the conversion fails.
 std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice splice,
                                           std::shared_ptr<const ConversionInput> input,
-                                          const SplicedForm* previous, const StopFlag* stop = nullptr);
+                                          const SplicedForm* previous, const StopFlag* stop = nullptr,
+                                          size_t pieceUnits = PIECE_UNITS);
 
 }  // namespace varnelo

@@ -30,7 +30,7 @@ FieldText edit(std::mt19937& random, const FieldText& text) {
   const size_t at = where == 0 ? 0 : where == 1 ? text.size() : anywhere(random);
   const size_t removed = std::min(text.size() - at, std::uniform_int_distribution<size_t>(0, 40)(random));
   const int what = kind(random);
-  const FieldText inserted = what < 2 ? FieldText{} : randomText(random, what == 5 ? 6000 : 1 + what);
+  const FieldText inserted = what < 2 ? FieldText{} : randomText(random, what == 5 ? 600 : 1 + what);
   return text.substr(0, at) + inserted + text.substr(at + (what == 0 ? 0 : removed));
 }
 
@@ -39,14 +39,16 @@ class SplicedEncode : public testing::TestWithParam<int> {};
 TEST_P(SplicedEncode, EqualsTheWholeConversionAfterEveryEdit) {
   const ConversionField& row = fieldRow(GetParam());
   std::mt19937 random(static_cast<unsigned>(row.number));
-  FieldText text = randomText(random, 20000);
+  // Short pieces, so that edits meet many cuts.
+  constexpr size_t PIECE = 50;
+  FieldText text = randomText(random, 3000);
   std::optional<SplicedForm> form =
-      convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(text), nullptr);
+      convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(text), nullptr, nullptr, PIECE);
   ASSERT_TRUE(form);
-  for (int step = 0; step < 12; ++step) {
+  for (int step = 0; step < 40; ++step) {
     text = edit(random, text);
     auto input = std::make_shared<const ConversionInput>(text);
-    form = convertSpliced(row.encode, row.splice, input, &*form);
+    form = convertSpliced(row.encode, row.splice, input, &*form, nullptr, PIECE);
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->output == runConversion(row.encode, text)) << "after edit " << step;
     if (row.number == 9)  // the MIME word wraps this field's Base64
