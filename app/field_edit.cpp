@@ -19,7 +19,7 @@ constexpr qsizetype LONGEST_WORD_WRAPPED_RUN = 1000;
 // real line break.
 constexpr int CONTINUES_LINE = 1;
 
-bool hasLongUnbrokenRun(const QString& text) {
+bool hasLongUnbrokenRun(QStringView text) {
   qsizetype run = 0;
   for (QChar c : text) {
     run = c.isSpace() ? 0 : run + 1;
@@ -31,7 +31,7 @@ bool hasLongUnbrokenRun(const QString& text) {
 // Where a piece of a long line ends: after the last space in its second half,
 // so that word-wrapped text breaks where it would anyway, else at the length
 // (never inside a surrogate pair).
-qsizetype pieceEnd(const QString& text, qsizetype start, qsizetype lineEnd) {
+qsizetype pieceEnd(QStringView text, qsizetype start, qsizetype lineEnd) {
   qsizetype end = start + FieldEdit::PIECE_LENGTH;
   if (end >= lineEnd) return lineEnd;
   for (qsizetype i = end; i > start + FieldEdit::PIECE_LENGTH / 2; --i)
@@ -52,7 +52,7 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
   setFrameShadow(QFrame::Sunken);
 }
 
-void FieldEdit::showText(const QString& text) {
+void FieldEdit::showText(QStringView text) {
   const auto mode = hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (mode != wordWrapMode()) {
     // A new mode lays out the text already there: empty the field first.
@@ -67,7 +67,7 @@ void FieldEdit::showText(const QString& text) {
     if (lineEnd < 0) lineEnd = text.size();
     for (qsizetype start = lineStart;;) {
       const qsizetype end = pieceEnd(text, start, lineEnd);
-      blocks.append(QStringView(text).mid(start, end - start));
+      blocks.append(text.mid(start, end - start));
       if (end == lineEnd) break;
       blocks.append(QChar::ParagraphSeparator);
       continues.push_back(true);

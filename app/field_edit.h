@@ -21,7 +21,7 @@ class FieldEdit : public QPlainTextEdit {
 
   // Replaces the whole text ("\n" between lines), choosing a wrap mode the
   // text can be laid out in.
-  void showText(const QString& text);
+  void showText(QStringView text);
   // The text as shown, "\n" between lines; U+2028 stays as it is.
   QString shownText() const;
   // Replaces `length` units of the shown text from `start` with replacement,

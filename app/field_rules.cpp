@@ -74,16 +74,19 @@ void FieldRules::startEncode(int converting, const std::vector<int>& fields,
 }
 
 void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
-                               const std::optional<SplicedForm>& form) {
-  if (form) fields_[converting].form = std::make_shared<const SplicedForm>(*form);
+                               std::optional<SplicedForm>& form) {
+  std::shared_ptr<const SplicedForm> kept;
+  if (form) kept = fields_[converting].form = std::make_shared<const SplicedForm>(std::move(*form));
   for (int number : fields) {
     if (fields_[number].pending != stop) continue;
     setPending(number, nullptr);
-    const Wrapping& wrapping = fieldRow(number).wraps;
-    const FieldText text = !form ? FieldText{} : number == converting ? form->output
-                                                 : wrapForm(wrapping, *form->input, form->output);
     writing_ = number;
-    window_.setFieldText(number, text);
+    if (!kept)
+      window_.setFieldText(number, FieldText{});
+    else if (number == converting)
+      window_.setFieldText(number, kept->output);
+    else
+      window_.setFieldText(number, wrapForm(fieldRow(number).wraps, *kept->input, kept->output));
     writing_ = 0;
   }
 }

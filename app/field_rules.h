@@ -56,7 +56,7 @@ class FieldRules : public FieldEvents {
   // form wrapped around it, into each of fields.
   void startEncode(int converting, const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain);
   void deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
-                     const std::optional<SplicedForm>& form);
+                     std::optional<SplicedForm>& form);
   void startDecode(int field);
   void deliverDecode(int field, const FieldText& plain);
   void forget(int field);

@@ -33,6 +33,12 @@ QString shownText(const FieldText& text) {
   return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
+// Shows a field text, without a copy of its display text on the way.
+void showFieldText(FieldEdit* edit, const FieldText& text) {
+  const std::u16string shown = fieldTextToDisplay(text);
+  edit->showText(QStringView(shown.data(), static_cast<qsizetype>(shown.size())));
+}
+
 }  // namespace
 
 MainWindow::MainWindow()
@@ -82,7 +88,7 @@ MainWindow::MainWindow()
   Field& plain = fields_.at(PLAIN_TEXT_FIELD - 1);
   plain.beingWritten = true;
   plain.text = INITIAL_PLAIN_TEXT;
-  plain.edit->showText(shownText(plain.text));
+  showFieldText(plain.edit, plain.text);
   plain.showsWrittenText = true;
   plain.beingWritten = false;
 
@@ -124,7 +130,7 @@ void MainWindow::setFieldText(int number, const FieldText& text) {
           static_cast<qsizetype>(displayLength(old.substr(stretch.start, stretch.oldEnd - stretch.start))),
           shownText(text.substr(stretch.start, stretch.newEnd - stretch.start)));
     }
-    if (!replaced) field.edit->showText(shownText(text));
+    if (!replaced) showFieldText(field.edit, text);
     field.text = text;
     field.editedSinceRead = false;
     field.showsWrittenText = true;
@@ -185,7 +191,7 @@ void MainWindow::decodeAsHinted() {
   if (!number) return;
   FieldEdit* edit = field(number);
   edit->setFocus();
-  edit->showText(shownText(text));  // a change of the user's: not marked as a write
+  showFieldText(edit, text);  // a change of the user's: not marked as a write
   if (events_) events_->onKeyReleased(number);
 }
 
