@@ -57,7 +57,7 @@ struct ConversionField {
   Conversion decode;      // this field's form back to plain text; none for fields 1 and 6
   Wrapping wraps;         // how a refresh gets the encode from another field's
   Splice splice;          // where the encode's input may be cut, so that an edit reconverts only its part
-  int encodeCost;         // milliseconds per megabyte, measured: a refresh starts the costliest first
+  int encodeCost;         // milliseconds per megabyte of a whole conversion, measured: sets the order a refresh starts them in
 };
 
 // The fields in number order: row i is field i + 1.

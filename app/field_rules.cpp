@@ -10,6 +10,13 @@ namespace {
 // A decode is waited on by every field, so it goes before any encode.
 constexpr int DECODE_PRIORITY = INT_MAX;
 
+// A script conversion that is always whole (Punycode, the slowest) starts
+// first, on a core of its own; the rest go cheapest first, so that most
+// fields show their result soon.
+int encodePriority(const ConversionField& row) {
+  return row.splice == Splice::Whole && row.encode.scriptEntry ? DECODE_PRIORITY - 1 : -row.encodeCost;
+}
+
 bool sameText(const std::shared_ptr<const ConversionInput>& a, const std::shared_ptr<const ConversionInput>& b) {
   return a == b || (a && b && a->bytes() == b->bytes());
 }
@@ -69,8 +76,8 @@ void FieldRules::startEncode(int converting, const std::vector<int>& fields,
       [&row, plain, previous = fields_[converting].form, form](const StopFlag& stopped) {
         *form = convertSpliced(row.encode, row.splice, plain, previous.get(), &stopped);
       },
-      [this, converting, fields, stop, form] { deliverEncode(converting, fields, stop, *form); }, row.encodeCost,
-      stop);
+      [this, converting, fields, stop, form] { deliverEncode(converting, fields, stop, *form); },
+      encodePriority(row), stop);
 }
 
 void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
