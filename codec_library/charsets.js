@@ -89,28 +89,27 @@ function reverseCodeTable(maps) {
 var legacy_maps = {sjis: null, jis0212: null, iso88591: null, gbk: null, gb18030: null,
                    gb18030_four_byte: null, big5: null};
 
-function maybeInitSjisMaps() {
-  if (legacy_maps.sjis === null) {
-    legacy_maps.sjis = decodeCodeTable(SJIS_MAP_ENCODED);
+// The table `name` of legacy_maps, decoded from its text on first use.
+function decodedTable(name, encoded_table) {
+  if (legacy_maps[name] === null) {
+    legacy_maps[name] = decodeCodeTable(encoded_table);
   }
-  return legacy_maps.sjis;
+  return legacy_maps[name];
+}
+
+function maybeInitSjisMaps() {
+  return decodedTable('sjis', SJIS_MAP_ENCODED);
 }
 
 // JIS X 0212, numbered like the JIS X 0208 cells.
 function maybeInitJis0212Maps() {
-  if (legacy_maps.jis0212 === null) {
-    legacy_maps.jis0212 = decodeCodeTable(JIS0212_MAP_ENCODED);
-  }
-  return legacy_maps.jis0212;
+  return decodedTable('jis0212', JIS0212_MAP_ENCODED);
 }
 
 // The two-byte codes of code page 936: (lead - 0x81) * 190 plus the trail's
 // place among 0x40-0xFE without 0x7F.
 function maybeInitGbkMaps() {
-  if (legacy_maps.gbk === null) {
-    legacy_maps.gbk = decodeCodeTable(GBK_MAP_ENCODED);
-  }
-  return legacy_maps.gbk;
+  return decodedTable('gbk', GBK_MAP_ENCODED);
 }
 
 // GB18030: the GBK two-byte table with its few changes.
@@ -128,28 +127,19 @@ function maybeInitGb18030Maps() {
 // GB18030's four-byte codes of the Basic Multilingual Plane, numbered from
 // 81 30 81 30; made only when a text holds one, as most Chinese text does not.
 function maybeInitGb18030FourByteMaps() {
-  if (legacy_maps.gb18030_four_byte === null) {
-    legacy_maps.gb18030_four_byte = decodeCodeTable(GB18030_FOUR_BYTE_MAP_ENCODED);
-  }
-  return legacy_maps.gb18030_four_byte;
+  return decodedTable('gb18030_four_byte', GB18030_FOUR_BYTE_MAP_ENCODED);
 }
 
 // Big5 rows 0xA1-0xF9: (lead - 0xA1) * 157 plus the trail's place among
 // 0x40-0x7E and 0xA1-0xFE.
 function maybeInitBig5Maps() {
-  if (legacy_maps.big5 === null) {
-    legacy_maps.big5 = decodeCodeTable(BIG5_MAP_ENCODED);
-  }
-  return legacy_maps.big5;
+  return decodedTable('big5', BIG5_MAP_ENCODED);
 }
 
 // ISO-8859-1 maps byte b to U+0000 + b, so its table is a single run; it takes
 // the same form and decoder as the JIS table.
 function maybeInitIso88591Maps() {
-  if (legacy_maps.iso88591 === null) {
-    legacy_maps.iso88591 = decodeCodeTable(ISO88591_MAP_ENCODED);
-  }
-  return legacy_maps.iso88591;
+  return decodedTable('iso88591', ISO88591_MAP_ENCODED);
 }
 
 // The values of a byte list that are bytes, integers 0 to 255. The
