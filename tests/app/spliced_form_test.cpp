@@ -56,7 +56,7 @@ TEST_P(SplicedEncode, EqualsTheWholeConversionAfterEveryEdit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCutField, SplicedEncode, testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 13),
+INSTANTIATE_TEST_SUITE_P(EveryCutField, SplicedEncode, testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 15, 18),
                          [](const auto& info) { return "Field" + std::to_string(info.param); });
 
 TEST(SplicedForm, AnEditReconvertsOnlyThePiecesAroundIt) {
@@ -69,8 +69,8 @@ TEST(SplicedForm, AnEditReconvertsOnlyThePiecesAroundIt) {
   std::optional<SplicedForm> after =
       convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(edited), &*before);
   ASSERT_TRUE(before && after);
-  EXPECT_GT(before->unitCuts.size(), 10u);
-  EXPECT_EQ(after->unitCuts, before->unitCuts);
+  EXPECT_GT(before->inputCuts.size(), 10u);
+  EXPECT_EQ(after->inputCuts, before->inputCuts);
   EXPECT_TRUE(after->output == runConversion(row.encode, edited));
 }
 
