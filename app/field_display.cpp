@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common_ends.h"
 #include "native/codepage936.h"
 
 namespace varnelo {
@@ -60,11 +61,7 @@ size_t displayLength(std::string_view text) {
 }
 
 ChangedStretch changedStretch(std::string_view old, std::string_view text) {
-  const size_t shorter = std::min(old.size(), text.size());
-  size_t prefix = 0;
-  while (prefix < shorter && old[prefix] == text[prefix]) ++prefix;
-  size_t suffix = 0;
-  while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+  const auto [prefix, suffix] = commonEnds(old, text);
 
   // Back from the first difference to a byte that starts a character, and not
   // to the LF of a CR LF.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "app/common_ends.h"
 #include "app/field_registry.h"
 
 namespace varnelo {
@@ -52,12 +53,7 @@ std::optional<SplicedForm> splice(const Sequence& text, const Sequence* old, con
   bool keepsTail = false;
   if (previous) {
     const std::vector<size_t>& oldCuts = previous->inputCuts;
-    const size_t shorter = std::min(old->size(), text.size());
-    const size_t prefix = static_cast<size_t>(
-        std::mismatch(old->begin(), old->begin() + static_cast<std::ptrdiff_t>(shorter), text.begin()).first -
-        old->begin());
-    size_t suffix = 0;
-    while (suffix < shorter - prefix && (*old)[old->size() - 1 - suffix] == text[text.size() - 1 - suffix]) ++suffix;
+    const auto [prefix, suffix] = commonEnds(*old, text);
     // The last old cut that the first difference leaves as it was: any cut up
     // to it in units, one before it in bytes (a byte cut is decided by the
     // byte after it). The end of the text is none (Base64 pads a last group).
