@@ -15,13 +15,20 @@ void BM_RunCodecShortText(benchmark::State& state) {
 }
 BENCHMARK(BM_RunCodecShortText)->Unit(benchmark::kMillisecond);
 
-// One key release in field 1: all seventeen converter fields recomputed.
+// The first key release in field 1 of a new headless window: all seventeen
+// converter fields worked out on one thread. (A release that leaves the
+// text as it was works out nothing, so each round starts anew.)
 void BM_RefreshAllFields(benchmark::State& state) {
-  MemoryWindow window;
-  FieldRules rules(window);
-  window.connect(rules);
-  window.setFieldText(PLAIN_TEXT_FIELD, mixedChineseText(state.range(0)));
-  for (auto _ : state) rules.onKeyReleased(PLAIN_TEXT_FIELD);
+  for (auto _ : state) {
+    state.PauseTiming();
+    MemoryWindow window;
+    FieldRules rules(window);
+    window.connect(rules);
+    window.focus(PLAIN_TEXT_FIELD);
+    window.userEdits(PLAIN_TEXT_FIELD, mixedChineseText(state.range(0)));
+    state.ResumeTiming();
+    rules.onKeyReleased(PLAIN_TEXT_FIELD);
+  }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RefreshAllFields)->Arg(1 << 10)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
