@@ -57,6 +57,7 @@ struct ConversionField {
   Conversion decode;      // this field's form back to plain text; none for fields 1 and 6
   Wrapping wraps;         // how a refresh gets the encode from another field's
   Splice splice;          // where the encode's input may be cut, so that an edit reconverts only its part
+                          // (a wrapping field follows the field it wraps)
   int encodeCost;         // milliseconds per megabyte of a whole conversion, measured: sets the order a refresh starts them in
 };
 
