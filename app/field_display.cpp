@@ -34,23 +34,13 @@ FieldText displayToFieldText(std::u16string_view shown, std::u16string_view line
   return asFieldText(encodeCp936KeepingBytes(withBreaks));
 }
 
-namespace {
-
-constexpr bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-constexpr bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-// A byte below 0x40 is never the second byte of a character, so a character
-// starts right there, whatever came before.
-constexpr bool startsACharacterAlways(unsigned char byte) { return byte < 0x40; }
-
-}  // namespace
-
 size_t displayLength(std::string_view text) {
   // A lead byte and a trail byte are one character (a placeholder where the
   // code page has none); every other byte is one, and CR LF shows as one LF.
   size_t length = 0;
   for (size_t i = 0; i < text.size(); ++length) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (isLeadByte(byte) && i + 1 < text.size() && isTrailByte(static_cast<unsigned char>(text[i + 1])))
+    if (isCodePage936LeadByte(byte) && i + 1 < text.size() && isCodePage936TrailByte(static_cast<unsigned char>(text[i + 1])))
       i += 2;
     else if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
       i += 2;
@@ -66,13 +56,13 @@ ChangedStretch changedStretch(std::string_view old, std::string_view text) {
   // Back from the first difference to a byte that starts a character, and not
   // to the LF of a CR LF.
   size_t start = prefix;
-  while (start > 0 && !startsACharacterAlways(static_cast<unsigned char>(text[start - 1]))) --start;
+  while (start > 0 && !alwaysStartsCodePage936Character(static_cast<unsigned char>(text[start - 1]))) --start;
   if (start > 0) --start;
   if (start > 0 && text[start] == '\n' && text[start - 1] == '\r') --start;
   // On from the last difference to such a byte in the common end.
   size_t newEnd = text.size() - suffix;
   while (newEnd < text.size() &&
-         (!startsACharacterAlways(static_cast<unsigned char>(text[newEnd])) || text[newEnd] == '\n'))
+         (!alwaysStartsCodePage936Character(static_cast<unsigned char>(text[newEnd])) || text[newEnd] == '\n'))
     ++newEnd;
   return {start, newEnd + old.size() - text.size(), newEnd};
 }

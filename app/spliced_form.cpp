@@ -5,15 +5,12 @@
 
 #include "app/common_ends.h"
 #include "app/field_registry.h"
+#include "native/codepage936.h"
 
 namespace varnelo {
 namespace {
 
 size_t utf8Length(char16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
-
-// A byte below 0x40 is never the second byte of a character: a character
-// starts there whatever came before, in the old text and the new alike.
-bool startsACharacterAlways(char byte) { return static_cast<unsigned char>(byte) < 0x40; }
 
 // Where a conversion's input may be cut, over the sequence it is cut in: the
 // UTF-16 units a script call receives, or the field text's bytes.
@@ -23,7 +20,7 @@ struct Cuts {
   Splice splice;
 
   bool allowedBefore(size_t i) const {
-    if constexpr (std::is_same_v<Sequence, FieldText>) return i == text.size() || startsACharacterAlways(text[i]);
+    if constexpr (std::is_same_v<Sequence, FieldText>) return i == text.size() || alwaysStartsCodePage936Character(static_cast<unsigned char>(text[i]));
     return true;
   }
   // The UTF-8 bytes of text[i], for Base64 (zero where they do not matter).

@@ -27,8 +27,6 @@ namespace {
 
 constexpr unsigned FIRST_LEAD = 0x81, LAST_LEAD = 0xFE;
 
-bool isLeadByte(unsigned char byte) { return byte >= FIRST_LEAD && byte <= LAST_LEAD; }
-bool isTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 size_t tableIndex(unsigned char lead, unsigned char trail) { return (lead - FIRST_LEAD) * 256 + trail; }
 
@@ -73,7 +71,7 @@ ChineseCharacterMap::ChineseCharacterMap(ChineseScript target, const std::string
   std::vector<Replacement> table((LAST_LEAD - FIRST_LEAD + 1) * 256);
   for (unsigned lead = FIRST_LEAD; lead <= LAST_LEAD; ++lead) {
     for (unsigned trail = 0; trail <= 0xFF; ++trail) {
-      if (!isTrailByte(static_cast<unsigned char>(trail))) continue;
+      if (!isCodePage936TrailByte(static_cast<unsigned char>(trail))) continue;
       const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
       // A pair that does not decode comes back as U+FFFD, which no dictionary
       // holds, so it stays as it is.
@@ -98,7 +96,7 @@ FieldText ChineseCharacterMap::apply(const FieldText& text) const {
   mapped.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    if (isLeadByte(lead) && i + 1 < text.size() && isTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+    if (isCodePage936LeadByte(lead) && i + 1 < text.size() && isCodePage936TrailByte(static_cast<unsigned char>(text[i + 1]))) {
       const Replacement& replacement = replacements_[tableIndex(lead, static_cast<unsigned char>(text[i + 1]))];
       if (replacement.length)
         mapped.append(replacement.bytes, replacement.length);

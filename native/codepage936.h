@@ -9,6 +9,13 @@ namespace varnelo {
 // The one code page 936 layer: the widgets, the script host and the code page
 // fields all convert through these functions.
 
+// The byte classes of code page 936: a lead byte followed by a trail byte is
+// one character, any other byte is one on its own. A byte below 0x40 is never
+// a trail byte, so a character starts there whatever came before it.
+constexpr bool isCodePage936LeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+constexpr bool isCodePage936TrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+constexpr bool alwaysStartsCodePage936Character(unsigned char byte) { return byte < 0x40; }
+
 // Code page 936 bytes to UTF-16 units; a byte that starts no valid character
 // becomes U+FFFD.
 std::u16string decodeCp936(std::string_view bytes);
