@@ -100,10 +100,19 @@ void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, c
 
 void FieldRules::onKeyReleased(int field) {
   if (field == PLAIN_TEXT_FIELD) {
-    refreshFieldsExcept(currentSource_);
+    // Field 1 still shows the text before a decode: its key counts once the
+    // decode has written field 1.
+    if (pendingDecode_)
+      refreshAfterDecode_ = true;
+    else
+      refreshFieldsExcept(currentSource_);
     return;
   }
   if (!fieldRow(field).decode.exists()) return;
+  // A field the user has not edited that still waits for its form (its own
+  // result, or the refresh after a decode) shows an older text: decoding it
+  // would bring that text back over what the user just wrote.
+  if (fields_[field].basis && (fields_[field].pending || pendingDecode_)) return;
   FieldText text = window_.getFieldText(field);
   if (lastDecode_.field == field && lastDecode_.input == text) {
     setPendingDecode(nullptr);
@@ -118,9 +127,11 @@ void FieldRules::onKeyReleased(int field) {
   runner_.run([&decode, input, result](const StopFlag& stopped) { *result = tryConversion(decode, *input, &stopped); },
               [this, field, stop, input, result] {
                 if (pendingDecode_ != stop) return;
+                const bool refreshAll = refreshAfterDecode_;
                 setPendingDecode(nullptr);
                 lastDecode_ = {field, input->bytes(), result->value_or(FieldText{})};
                 deliverDecode(field, lastDecode_.result);
+                if (refreshAll) refreshFieldsExcept({});
               },
               DECODE_PRIORITY, stop);
 }
@@ -159,6 +170,7 @@ void FieldRules::forget(int field) {
 
 void FieldRules::setPendingDecode(std::shared_ptr<StopFlag> stop) {
   std::shared_ptr<StopFlag> previous = std::exchange(pendingDecode_, stop);
+  refreshAfterDecode_ = false;
   if (previous) previous->store(true);
   if (activity_ && !previous != !stop) activity_->showPending(PLAIN_TEXT_FIELD, stop != nullptr);
 }

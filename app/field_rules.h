@@ -14,9 +14,12 @@ namespace varnelo {
 // its work before it returns; a worker pool lets them run beside the window,
 // and then newer work wins: a field's result is written only if nothing has
 // superseded its conversion since it started (a newer refresh of the field, a
-// user's edit of it). Either way, once the work has settled every field holds
-// what the synchronous rules give. Nothing is worked out twice: a field that
-// shows, or is about to show, the form of field 1's current text is left alone.
+// user's edit of it), and a key released in a field the user has not edited
+// while it still waits for its form decodes nothing (it shows an older text).
+// Once the work has settled, every field holds what the synchronous rules
+// give for fields whose decode gives back the text they were encoded from.
+// Nothing is worked out twice: a field that shows, or is about to show, the
+// form of field 1's current text is left alone.
 class FieldRules : public FieldEvents {
  public:
   explicit FieldRules(FieldWindow& window, ConversionRunner& runner = inlineRunner());
@@ -70,8 +73,8 @@ class FieldRules : public FieldEvents {
   std::array<FieldState, FIELD_COUNT + 1> fields_;  // by field number
   std::shared_ptr<StopFlag> pendingDecode_;
   Decode lastDecode_;
-  int writing_ = 0;         // the field the rules are writing now
-  bool decodeWrite_ = false;  // field 1 is being written with a decode's result
+  bool refreshAfterDecode_ = false;  // a key came up in field 1 while the decode was on its way
+  int writing_ = 0;                  // the field the rules are writing now
 };
 
 }  // namespace varnelo

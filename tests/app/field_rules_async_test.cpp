@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -10,6 +11,7 @@
 #include "app/field_rules.h"
 #include "app/memory_window.h"
 #include "app/worker_pool.h"
+#include "tests/app/held_runner.h"
 #include "bench/mixed_text.h"
 
 namespace varnelo {
@@ -63,47 +65,102 @@ class RecordingWindow : public MemoryWindow {
   std::vector<std::pair<int, FieldText>> writes;
 };
 
-// What a person does, one step of a sequence.
+// What a person does, one step of a sequence, or results arriving.
 struct Step {
-  int field;
-  FieldText text;    // the field's new text
-  bool keyUp = true;  // and a key comes up in it
+  enum Action {
+    Type,    // the field gets the text (an edit only if it differs) and a key comes up in it
+    Paste,   // the field gets the text, no key comes up
+    Key,     // a key comes up in the field without an edit (Tab into it, Shift, an arrow)
+    Arrive,  // every result on its way arrives
+  };
+  Action action;
+  int field = 0;
+  FieldText text;
 };
+
+Step type(int field, FieldText text) { return {Step::Type, field, std::move(text)}; }
+Step paste(int field, FieldText text) { return {Step::Paste, field, std::move(text)}; }
+Step key(int field) { return {Step::Key, field, {}}; }
+const Step ARRIVE{Step::Arrive, 0, {}};
 
 struct Sequence {
   const char* name;
   std::vector<Step> steps;
 };
+void PrintTo(const Sequence& sequence, std::ostream* out) { *out << sequence.name; }
 
+// Performs a person's step; results arriving is the runner's business.
 void perform(MemoryWindow& window, FieldRules& rules, const Step& step) {
+  if (step.action == Step::Arrive) return;
   window.focus(step.field);
-  if (window.getFieldText(step.field) != step.text) window.userEdits(step.field, step.text);
-  if (step.keyUp) rules.onKeyReleased(step.field);
+  if (step.action != Step::Key && window.getFieldText(step.field) != step.text)
+    window.userEdits(step.field, step.text);
+  if (step.action != Step::Paste) rules.onKeyReleased(step.field);
 }
 
 const FieldText LONG_TEXT = mixedChineseText(64 << 10);
 
 const Sequence SEQUENCES[] = {
-    {"TypingInFieldOne", {{1, "\xD6\xD0"}, {1, "\xD6\xD0\xCE\xC4"}, {1, "\xD6\xD0\xCE\xC4 Varnelo"}}},
-    {"PasteWithoutKeyThenKeys", {{1, "pasted", false}, {1, "pasted"}, {1, "pasted"}}},
-    {"DecodeThenTypeInFieldOne", {{9, "5Lit5paH"}, {1, "abc"}}},
-    {"DecodesInSeveralFields", {{13, "%u4E2D"}, {9, "QUI="}, {17, "{65,66}"}, {18, "41E4B8AD"}}},
-    {"LongTextSupersededByAShortOne", {{1, LONG_TEXT}, {1, "x"}}},
-    {"ShortTextSupersededByALongOne", {{1, "x"}, {1, LONG_TEXT}}},
-    {"EditingAFieldWhoseResultIsOnItsWay", {{1, "abc"}, {18, "41"}}},
-    {"KeysThatChangeNothing", {{9, "QUI="}, {9, "QUI="}, {1, "AB"}, {14, "\xD6\xD0"}, {14, "\xD6\xD0"}}},
-    {"AFailedDecode", {{4, "abc;"}, {1, "y"}}},
+    {"TypingInFieldOne", {type(1, "\xD6\xD0"), type(1, "\xD6\xD0\xCE\xC4"), type(1, "\xD6\xD0\xCE\xC4 Varnelo")}},
+    {"PasteWithoutKeyThenKeys", {paste(1, "pasted"), type(1, "pasted"), type(1, "pasted")}},
+    {"DecodeThenTypeInFieldOne", {type(9, "5Lit5paH"), type(1, "abc")}},
+    {"DecodesInSeveralFields", {type(13, "%u4E2D"), type(9, "QUI="), type(17, "{65,66}"), type(18, "41E4B8AD")}},
+    {"LongTextSupersededByAShortOne", {type(1, LONG_TEXT), type(1, "x")}},
+    {"ShortTextSupersededByALongOne", {type(1, "x"), type(1, LONG_TEXT)}},
+    {"EditingAFieldWhoseResultIsOnItsWay", {type(1, "abc"), type(18, "41")}},
+    {"KeysThatChangeNothing", {type(9, "QUI="), type(9, "QUI="), type(1, "AB"), type(14, "\xD6\xD0"), type(14, "\xD6\xD0")}},
+    {"AFailedDecode", {type(4, "abc;"), type(1, "y")}},
+    // A key in a field still waiting for its form must not bring back the older text it shows.
+    {"KeyInAWaitingFieldAfterTyping", {type(1, "abc"), ARRIVE, type(1, "abcd"), key(9), ARRIVE}},
+    {"PasteIntoFieldOneThenTab", {type(1, "abc"), ARRIVE, paste(1, LONG_TEXT), key(1), key(2), ARRIVE}},
+    {"KeyInAnotherFieldWhileADecodeIsOnItsWay", {type(1, "xyz"), ARRIVE, type(9, "QUI="), key(10), ARRIVE}},
+    {"KeyInFieldOneWhileADecodeIsOnItsWay", {type(9, "QUI"), key(1), ARRIVE}},
+    {"AnEditInAWaitingFieldStillWins", {type(1, "abc"), ARRIVE, type(1, "abcd"), type(9, "QUI="), ARRIVE}},
+    {"KeysInWaitingFieldsThenMoreTyping", {type(1, "a"), key(9), key(10), type(1, "ab"), key(11), ARRIVE, key(9)}},
 };
 
-class AsyncRules : public testing::TestWithParam<Sequence> {};
+class AsyncRules : public testing::TestWithParam<Sequence> {
+ protected:
+  // The fields the synchronous rules give for the sequence.
+  std::array<FieldText, FIELD_COUNT + 1> synchronousFields() {
+    MemoryWindow expected;
+    FieldRules synchronous(expected);
+    expected.connect(synchronous);
+    synchronous.onWindowCreated();
+    for (const Step& step : GetParam().steps) perform(expected, synchronous, step);
+    std::array<FieldText, FIELD_COUNT + 1> fields;
+    for (int field = 1; field <= FIELD_COUNT; ++field) fields[field] = expected.getFieldText(field);
+    return fields;
+  }
 
-TEST_P(AsyncRules, SettleToTheFieldsOfTheSynchronousRules) {
-  MemoryWindow expected;
-  FieldRules synchronous(expected);
-  expected.connect(synchronous);
-  synchronous.onWindowCreated();
-  for (const Step& step : GetParam().steps) perform(expected, synchronous, step);
+  void expectFields(MemoryWindow& window) {
+    const auto expected = synchronousFields();
+    for (int field = 1; field <= FIELD_COUNT; ++field)
+      EXPECT_TRUE(window.getFieldText(field) == expected[field]) << "field " << field;
+  }
+};
 
+// Results arrive exactly where the sequence says, and at its end.
+TEST_P(AsyncRules, SettleToTheFieldsOfTheSynchronousRulesWithResultsArrivingBetweenSteps) {
+  HeldRunner held;
+  WaitingFields waiting;
+  MemoryWindow window;
+  FieldRules rules(window, held);
+  rules.showActivityIn(waiting);
+  window.connect(rules);
+  rules.onWindowCreated();
+  for (const Step& step : GetParam().steps) {
+    if (step.action == Step::Arrive) held.arrive();
+    perform(window, rules, step);
+  }
+  held.arrive();
+  EXPECT_EQ(waiting.waiting, 0);
+  EXPECT_EQ(rules.currentSource(), "");
+  expectFields(window);
+}
+
+// Results arrive whenever the workers finish.
+TEST_P(AsyncRules, SettleToTheFieldsOfTheSynchronousRulesOnWorkerThreads) {
   PostedCalls posted;
   WaitingFields waiting;
   MemoryWindow window;
@@ -113,12 +170,16 @@ TEST_P(AsyncRules, SettleToTheFieldsOfTheSynchronousRules) {
     rules.showActivityIn(waiting);
     window.connect(rules);
     rules.onWindowCreated();
-    for (const Step& step : GetParam().steps) perform(window, rules, step);
+    for (const Step& step : GetParam().steps) {
+      if (step.action == Step::Arrive) {
+        ASSERT_TRUE(posted.serveUntil([&] { return waiting.waiting == 0; }));
+      }
+      perform(window, rules, step);
+    }
     ASSERT_TRUE(posted.serveUntil([&] { return waiting.waiting == 0; }));
     EXPECT_EQ(rules.currentSource(), "");
   }
-  for (int field = 1; field <= FIELD_COUNT; ++field)
-    EXPECT_TRUE(window.getFieldText(field) == expected.getFieldText(field)) << "field " << field;
+  expectFields(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(EventSequences, AsyncRules, testing::ValuesIn(SEQUENCES),
@@ -133,8 +194,8 @@ TEST(AsyncRefresh, ASupersededRefreshNeverWritesAField) {
   rules.showActivityIn(waiting);
   window.connect(rules);
   window.focus(PLAIN_TEXT_FIELD);
-  perform(window, rules, {1, mixedChineseText(1 << 20)});
-  perform(window, rules, {1, "x"});
+  perform(window, rules, type(1, mixedChineseText(1 << 20)));
+  perform(window, rules, type(1, "x"));
   ASSERT_TRUE(posted.serveUntil([&] { return waiting.waiting == 0; }));
 
   std::vector<int> written;
