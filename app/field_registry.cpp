@@ -67,7 +67,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
   {13, "编辑框13", {839, 453, 392, 72}, "标签14", "Escape",                 {842, 433, 133, 17}, "escape",          "",
        script("escape"), script("unescape"), NO_WRAPPING, CHARACTERS, 21},
   {14, "编辑框14", {839, 560, 392, 72}, "标签13", "简体/繁体",              {842, 540, 133, 17}, "简繁转换",        "chinese",
-       native(traditionalOfText), native(simplifiedOfText), NO_WRAPPING, CHARACTERS, 2},
+       native(traditionalOfText), native(simplifiedOfText), NO_WRAPPING, WHOLE, 2},
   {15, "编辑框15", {839, 239, 392, 72}, "标签16", "GB2312/UTF-8",           {842, 219, 133, 17}, "gb2312/utf-8",    "utf8",
        native(utf8OfText), native(textOfUtf8), NO_WRAPPING, CHARACTERS, 4},
   {16, "编辑框16", {839, 346, 392, 72}, "标签15", "UNICODE/ANSI",           {842, 326, 242, 17}, "UNICODE/ANSI",    "utf16le",

@@ -10,9 +10,10 @@ namespace varnelo {
 namespace {
 
 // Pieces of field text: ASCII, Chinese, line breaks, the euro sign (one
-// byte), a lone lead byte, a byte code page 936 never uses, "?".
+// byte), a lone lead byte, a byte code page 936 never uses, "?", a character
+// whose Traditional form code page 936 lacks (鲃).
 const char* const TOKENS[] = {"Varnelo ", "\xD6\xD0\xCE\xC4", "\r\n", "a", "\x80", "\x81 ", "\xFF", "?", "123",
-                              "\xA6\xB8", "=_%"};
+                              "\xA6\xB8", "=_%", "\xF7\x84"};
 
 FieldText randomText(std::mt19937& random, size_t bytes) {
   FieldText text;
@@ -51,27 +52,51 @@ TEST_P(SplicedEncode, EqualsTheWholeConversionAfterEveryEdit) {
     form = convertSpliced(row.encode, row.splice, input, &*form, nullptr, PIECE);
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->output == runConversion(row.encode, text)) << "after edit " << step;
-    if (row.number == 9)  // the MIME word wraps this field's Base64
+    if (row.number == 9) {  // the MIME word wraps this field's Base64
       ASSERT_TRUE(wrapForm(fieldRow(12).wraps, *input, form->output) == runConversion(fieldRow(12).encode, text));
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCutField, SplicedEncode, testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 13, 14, 15, 18),
+std::vector<int> cutFields() {
+  std::vector<int> fields;
+  for (const ConversionField& row : FIELD_REGISTRY)
+    if (row.encode.exists() && row.splice != Splice::Whole) fields.push_back(row.number);
+  return fields;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCutField, SplicedEncode, testing::ValuesIn(cutFields()),
                          [](const auto& info) { return "Field" + std::to_string(info.param); });
 
+// A native conversion cut anywhere that counts the pieces it is given.
+int piecesConverted = 0;
+FieldText countedUppercase(const ConversionInput& input) {
+  ++piecesConverted;
+  FieldText upper = input.bytes();
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
 TEST(SplicedForm, AnEditReconvertsOnlyThePiecesAroundIt) {
-  const ConversionField& row = fieldRow(2);
-  const FieldText text(100000, 'a');
+  const Conversion counted{nullptr, "", "", countedUppercase};
+  // A native conversion may be cut before a byte below 0x40, such as a space.
+  FieldText text;
+  while (text.size() < 100000) text += "a ";
   std::optional<SplicedForm> before =
-      convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(text), nullptr);
+      convertSpliced(counted, Splice::Characters, std::make_shared<const ConversionInput>(text), nullptr);
+  ASSERT_TRUE(before);
+  EXPECT_GT(piecesConverted, 10);
+
   FieldText edited = text;
   edited[50000] = 'b';
+  edited.insert(70000, "cc");
+  piecesConverted = 0;
   std::optional<SplicedForm> after =
-      convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(edited), &*before);
-  ASSERT_TRUE(before && after);
-  EXPECT_GT(before->inputCuts.size(), 10u);
-  EXPECT_EQ(after->inputCuts, before->inputCuts);
-  EXPECT_TRUE(after->output == runConversion(row.encode, edited));
+      convertSpliced(counted, Splice::Characters, std::make_shared<const ConversionInput>(edited), &*before);
+  ASSERT_TRUE(after);
+  EXPECT_LE(piecesConverted, 7);  // the pieces from the first change to the second
+  EXPECT_TRUE(after->output == countedUppercase(ConversionInput(edited)));
 }
 
 }  // namespace
