@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <exception>
 #include <memory>
 
 #include "codec_host/codec_host.h"
@@ -19,6 +20,16 @@ class ConversionRunner {
   // starts first. Once *stop is set the work may be skipped or stopped part
   // way, and done is not called.
   virtual void run(Work work, Done done, int priority, std::shared_ptr<StopFlag> stop) = 0;
+
+ protected:
+  // Work that throws (out of memory on a huge text) has failed like any
+  // conversion: it leaves no result, and done shows the failure.
+  static void runGuarded(const Work& work, const StopFlag& stop) noexcept {
+    try {
+      work(stop);
+    } catch (const std::exception&) {
+    }
+  }
 };
 
 // Runs each conversion at once on the caller's thread: the rules then behave
@@ -26,7 +37,7 @@ class ConversionRunner {
 class InlineRunner : public ConversionRunner {
  public:
   void run(Work work, Done done, int, std::shared_ptr<StopFlag> stop) override {
-    work(*stop);
+    runGuarded(work, *stop);
     if (!stop->load()) done();
   }
 };

@@ -13,7 +13,7 @@ Conversion script(const char* entry, const char* second = "", const char* third 
   return Conversion{entry, second, third, nullptr};
 }
 
-Conversion native(FieldText (*function)(const ConversionInput&)) { return Conversion{nullptr, "", "", function}; }
+Conversion native(NativeConversion function) { return Conversion{nullptr, "", "", function}; }
 
 const Conversion NONE{};
 constexpr Splice WHOLE = Splice::Whole, CHARACTERS = Splice::Characters, UTF8_TRIPLETS = Splice::Utf8Triplets;
@@ -21,16 +21,26 @@ const Wrapping NO_WRAPPING{};
 // Field 12 is field 9's Base64 as one encoded word.
 const Wrapping MIME_WORD_AROUND_BASE64{9, "=?UTF-8?B?", "?="};
 
-FieldText traditionalOfText(const ConversionInput& input) { return toTraditionalChinese(input.bytes()); }
-FieldText simplifiedOfText(const ConversionInput& input) { return toSimplifiedChinese(input.bytes()); }
-FieldText utf8OfText(const ConversionInput& input) { return input.utf8(); }
-FieldText textOfUtf8(const ConversionInput& input) { return utf8ToGbk(input.bytes()); }
-FieldText utf16leOfBytes(const ConversionInput& input) { return utf16leBytesToGbk(input.bytes()); }
-FieldText textOfUtf16le(const ConversionInput& input) { return asFieldText(gbkToUtf16leBytes(input.bytes())); }
-FieldText byteListOfText(const ConversionInput& input) { return bytesToByteList(input.bytes()); }
-FieldText textOfByteList(const ConversionInput& input) { return asFieldText(byteListToBytes(input.bytes())); }
-FieldText utf8HexOfText(const ConversionInput& input) { return bytesToHexText(input.utf8()); }
-FieldText textOfUtf8Hex(const ConversionInput& input) { return utf8ToGbk(asFieldText(hexTextToBytes(input.bytes()))); }
+FieldText traditionalOfText(const ConversionInput& input, const StopFlag*) { return toTraditionalChinese(input.bytes()); }
+FieldText simplifiedOfText(const ConversionInput& input, const StopFlag*) { return toSimplifiedChinese(input.bytes()); }
+FieldText utf8OfText(const ConversionInput& input, const StopFlag*) { return input.utf8(); }
+FieldText textOfUtf8(const ConversionInput& input, const StopFlag*) { return utf8ToGbk(input.bytes()); }
+FieldText utf16leOfBytes(const ConversionInput& input, const StopFlag* stop) {
+  return utf16leBytesToGbk(input.bytes(), stop);
+}
+FieldText textOfUtf16le(const ConversionInput& input, const StopFlag*) {
+  return asFieldText(gbkToUtf16leBytes(input.bytes()));
+}
+FieldText byteListOfText(const ConversionInput& input, const StopFlag* stop) {
+  return bytesToByteList(input.bytes(), stop);
+}
+FieldText textOfByteList(const ConversionInput& input, const StopFlag* stop) {
+  return asFieldText(byteListToBytes(input.bytes(), stop));
+}
+FieldText utf8HexOfText(const ConversionInput& input, const StopFlag*) { return bytesToHexText(input.utf8()); }
+FieldText textOfUtf8Hex(const ConversionInput& input, const StopFlag*) {
+  return utf8ToGbk(asFieldText(hexTextToBytes(input.bytes())));
+}
 
 }  // namespace
 
@@ -84,7 +94,9 @@ std::optional<FieldText> tryConversion(const Conversion& conversion, const Conve
   if (conversion.scriptEntry)
     return CodecHost::forThisThread().runDecoded(conversion.scriptEntry, input.units(), conversion.second,
                                                  conversion.third, stop);
-  return asFieldText(conversion.native(input));
+  FieldText result = asFieldText(conversion.native(input, stop));
+  if (stop && stop->load()) return std::nullopt;  // what a stopped conversion returns is partial
+  return result;
 }
 
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text) {

@@ -24,13 +24,16 @@ struct Geometry {
   int x, y, width, height;
 };
 
+// A native conversion; it may stop early, with a partial result, once *stop is set.
+using NativeConversion = FieldText (*)(const ConversionInput&, const StopFlag* stop);
+
 // A conversion: an entry point of the codec library with its two option
 // arguments, or a native function.
 struct Conversion {
   const char* scriptEntry = nullptr;
   const char* second = "";
   const char* third = "";
-  FieldText (*native)(const ConversionInput&) = nullptr;
+  NativeConversion native = nullptr;
 
   bool exists() const { return scriptEntry || native; }
 };
@@ -79,7 +82,7 @@ inline constexpr int CLIENT_HEIGHT = 646;
 
 // The conversion's result, or nothing when it failed (a script error, the
 // engine's memory cap or a fatal engine error, *stop set while it ran; native
-// conversions never fail).
+// conversions fail only when stopped).
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopFlag* stop = nullptr);
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);

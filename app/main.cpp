@@ -2,10 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/field_edit.h"
-#include "app/field_rules.h"
-#include "app/main_window.h"
-#include "app/worker_pool.h"
+#include "app/running_window.h"
 #include "app/version.h"
 
 namespace {
@@ -42,16 +39,7 @@ int main(int argc, char* argv[]) {
     }
   }
   QApplication application(argc, argv);
-  varnelo::MainWindow window;
-  // Conversions run beside the window, one worker per core; the window's
-  // thread only reads fields, starts work and writes results.
-  varnelo::WorkerPool workers([&window](std::function<void()> call) { window.postToWindowThread(std::move(call)); });
-  varnelo::FieldRules rules(window, workers);
-  rules.showActivityIn(window);
-  window.offerPasteHints(workers);
-  window.connect(rules);
+  varnelo::RunningWindow window;
   window.show();
-  window.field(varnelo::PLAIN_TEXT_FIELD)->setFocus();
-  rules.onWindowCreated();
   return QApplication::exec();
 }

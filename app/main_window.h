@@ -20,6 +20,10 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
  public:
   MainWindow();
   void connect(FieldEvents& events) { events_ = &events; }
+  void disconnect() {
+    events_ = nullptr;
+    hintRunner_ = nullptr;
+  }
 
   FieldText getFieldText(int field) override;
   void setFieldText(int field, const FieldText& text) override;

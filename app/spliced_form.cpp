@@ -41,7 +41,7 @@ struct Cuts {
 
 template <typename Sequence>
 std::optional<SplicedForm> splice(const Sequence& text, const Sequence* old, const SplicedForm* previous,
-                                  Splice rule, size_t pieceLength,
+                                  Splice rule, size_t pieceLength, const StopFlag* stop,
                                   const std::function<std::optional<FieldText>(size_t, size_t)>& convert) {
   const Cuts<Sequence> cuts{text, rule};
   SplicedForm form;
@@ -83,6 +83,7 @@ std::optional<SplicedForm> splice(const Sequence& text, const Sequence* old, con
   const size_t shift = keepsTail ? text.size() - old->size() : 0;
   const size_t middleEnd = keepsTail ? previous->inputCuts[tail] + shift : text.size();
   for (size_t start = form.inputCuts.back(); start < middleEnd;) {
+    if (stop && stop->load()) return std::nullopt;
     const size_t end = cuts.pieceEnd(start, middleEnd, pieceLength);
     std::optional<FieldText> piece = convert(start, end);
     if (!piece) return std::nullopt;
@@ -118,7 +119,7 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice r
     // A script call receives the text decoded from code page 936: cut that.
     const std::u16string& units = input->units();
     form = splice<std::u16string>(
-        units, previous ? &previous->input->units() : nullptr, previous, rule, pieceLength,
+        units, previous ? &previous->input->units() : nullptr, previous, rule, pieceLength, stop,
         [&](size_t start, size_t end) {
           return CodecHost::forThisThread().runDecoded(conversion.scriptEntry,
                                                        std::u16string_view(units).substr(start, end - start),
@@ -126,7 +127,7 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice r
         });
   } else {
     const FieldText& bytes = input->bytes();
-    form = splice<FieldText>(bytes, previous ? &previous->input->bytes() : nullptr, previous, rule, pieceLength,
+    form = splice<FieldText>(bytes, previous ? &previous->input->bytes() : nullptr, previous, rule, pieceLength, stop,
                              [&](size_t start, size_t end) {
                                return tryConversion(conversion, ConversionInput(bytes.substr(start, end - start)), stop);
                              });

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include "codec_host/codec_host.h"
+
 namespace varnelo {
 
 WorkerPool::WorkerPool(Post post, unsigned threads) : post_(std::move(post)) {
-  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { serve(); });
+  // The workers' script engines share one memory cap.
+  const size_t scriptMemory = CodecHost::DEFAULT_MEMORY_LIMIT / threads;
+  for (unsigned i = 0; i < threads; ++i)
+    workers_.emplace_back([this, scriptMemory] {
+      CodecHost::forThisThread().setMemoryLimit(scriptMemory);
+      serve();
+    });
 }
 
 WorkerPool::~WorkerPool() {
@@ -42,7 +50,7 @@ void WorkerPool::serve() {
       if (job.stop->load()) continue;
       running_.push_back(job.stop);
     }
-    job.work(*job.stop);
+    runGuarded(job.work, *job.stop);
     {
       std::lock_guard lock(mutex_);
       running_.erase(std::find(running_.begin(), running_.end(), job.stop));

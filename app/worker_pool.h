@@ -9,9 +9,10 @@
 
 namespace varnelo {
 
-// Runs conversions on worker threads, one per core by default, each with its
-// own script engine. Results reach the rules' thread through `post`, which
-// must run the function it is given on that thread.
+// Runs conversions on worker threads, one per core by default (at least two,
+// so that Punycode, which starts first, never holds up every other field),
+// each with its own script engine. Results reach the rules' thread through
+// `post`, which must run the function it is given on that thread.
 class WorkerPool : public ConversionRunner {
  public:
   using Post = std::function<void(std::function<void()>)>;

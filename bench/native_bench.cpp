@@ -25,8 +25,8 @@ std::string asByteList(const std::string& text) { return bytesToByteList(text); 
 std::string asHexText(const std::string& text) { return bytesToHexText(gbkToUtf8(text)); }
 std::string asTraditional(const std::string& text) { return toTraditionalChinese(text); }
 
-void BM_BytesToByteList(benchmark::State& state) { runConversion(state, same, bytesToByteList); }
-void BM_ByteListToBytes(benchmark::State& state) { runConversion(state, asByteList, byteListToBytes); }
+void BM_BytesToByteList(benchmark::State& state) { runConversion(state, same, [](const std::string& bytes) { return bytesToByteList(bytes); }); }
+void BM_ByteListToBytes(benchmark::State& state) { runConversion(state, asByteList, [](const std::string& list) { return byteListToBytes(list); }); }
 void BM_BytesToHexText(benchmark::State& state) { runConversion(state, gbkToUtf8, bytesToHexText); }
 void BM_HexTextToBytes(benchmark::State& state) { runConversion(state, asHexText, hexTextToBytes); }
 void BM_ToTraditionalChinese(benchmark::State& state) { runConversion(state, same, toTraditionalChinese); }

@@ -186,6 +186,11 @@ CodecHost::~CodecHost() {
   if (engine_ && !engine_->broken) duk_destroy_heap(engine_->heap);
 }
 
+void CodecHost::setMemoryLimit(size_t memoryLimit) {
+  memoryLimit_ = memoryLimit;
+  engine_->limit = memoryLimit;
+}
+
 void CodecHost::startEngine() {
   // A heap that failed fatally may be inconsistent: it is abandoned, not
   // destroyed; the rest of the engine's state is freed.

@@ -36,6 +36,8 @@ class CodecHost {
                      size_t memoryLimit = DEFAULT_MEMORY_LIMIT);
   ~CodecHost();
   CodecHost(const CodecHost&) = delete;
+  // From the next call on.
+  void setMemoryLimit(size_t memoryLimit);
   CodecHost& operator=(const CodecHost&) = delete;
 
   // The string the entry point returns, as UTF-16 units; nothing when the call

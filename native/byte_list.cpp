@@ -41,11 +41,13 @@ bool isCSpace(char c) {
 
 }  // namespace
 
-FieldText bytesToByteList(const ByteBuffer& bytes) {
+FieldText bytesToByteList(const ByteBuffer& bytes, const StopRequest* stop) {
   FieldText list;
   list.reserve(bytes.size() * 4 + 2);
   list += '{';
-  for (unsigned char byte : bytes) {
+  StopCheck stopped(stop);
+  for (size_t i = 0; i < bytes.size() && !stopped(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
     char digits[3];
     char* end = std::to_chars(digits, digits + sizeof digits, byte).ptr;
     list.append(digits, end);
@@ -56,14 +58,15 @@ FieldText bytesToByteList(const ByteBuffer& bytes) {
   return list;
 }
 
-ByteBuffer byteListToBytes(const FieldText& text) {
+ByteBuffer byteListToBytes(const FieldText& text, const StopRequest* stop) {
   ByteBuffer bytes;
   if (text.size() <= 1) return bytes;
   // The first byte is dropped unread, whatever it is: "[65]" reads like "{65}".
   const std::string_view rest = std::string_view(text).substr(1);
   bytes.reserve(rest.size() / 2 + 1);
   size_t pieceStart = 0;
-  for (size_t i = 0; i < rest.size();) {
+  StopCheck stopped(stop);
+  for (size_t i = 0; i < rest.size() && !stopped();) {
     if (isLeadByte(static_cast<unsigned char>(rest[i]))) {
       i += 2;  // a comma here is the trail byte of a character, not a separator
       continue;

@@ -117,14 +117,15 @@ bool isRawBytePlaceholder(char16_t unit) {
 // Nothing is decomposed first, so a character standing alone keeps its code
 // point: full NFC would also turn singletons such as U+2126 OHM SIGN into
 // U+03A9, which code page 936 has while the sign itself is "?".
-std::u16string composeMarks(std::u16string_view units) {
+std::u16string composeMarks(std::u16string_view units, const StopRequest* stop) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) return std::u16string(units);
   std::u16string composed;
   composed.reserve(units.size());
   size_t i = 0;
-  while (i < units.size()) {
+  StopCheck stopped(stop);
+  while (i < units.size() && !stopped()) {
     UChar32 base;
     U16_NEXT(units.data(), i, units.size(), base);
     std::u16string uncombined;
@@ -186,12 +187,12 @@ FieldText utf8ToGbk(const FieldText& text) {
   return asFieldText(encodeCp936(decode(utf8(), text, BadBytes::Replace)));
 }
 
-FieldText utf16leBytesToGbk(const ByteBuffer& bytes) {
+FieldText utf16leBytesToGbk(const ByteBuffer& bytes, const StopRequest* stop) {
   std::u16string units(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                      static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-  return asFieldText(encodeCp936(composeMarks(units)));
+  return asFieldText(encodeCp936(composeMarks(units, stop)));
 }
 
 ByteBuffer gbkToUtf16leBytes(const FieldText& text) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "native/field_text.h"
+#include "native/stop_request.h"
 
 namespace varnelo {
 
@@ -45,8 +46,9 @@ FieldText utf8ToGbk(const FieldText& text);
 
 // Field 16: the bytes read as UTF-16LE (a last odd byte ignored), composed
 // where a base character and its marks have one precomposed form, in code
-// page 936, cut at the first NUL byte.
-FieldText utf16leBytesToGbk(const ByteBuffer& bytes);
+// page 936, cut at the first NUL byte. Stops early once *stop is set.
+FieldText utf16leBytesToGbk(const ByteBuffer& bytes, const StopRequest* stop);
+inline FieldText utf16leBytesToGbk(const ByteBuffer& bytes) { return utf16leBytesToGbk(bytes, nullptr); }
 // The text's UTF-16LE bytes followed by the two bytes of a terminating U+0000;
 // the empty text gives no bytes at all.
 ByteBuffer gbkToUtf16leBytes(const FieldText& text);

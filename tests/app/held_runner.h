@@ -22,7 +22,7 @@ class HeldRunner : public ConversionRunner {
       Job job = std::move(held_.front());
       held_.pop_front();
       if (job.stop->load()) continue;
-      job.work(*job.stop);
+      runGuarded(job.work, *job.stop);
       if (!job.stop->load()) job.done();
     }
   }
