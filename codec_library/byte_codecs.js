@@ -4,10 +4,12 @@
 // charset. With UTF-8, "あい" is "44GC44GE", "=E3=81=82=E3=81=84" and
 // "%E3%81%82%E3%81%84".
 
-// Quoted-printable always escapes these two, so the text can sit inside a MIME
-// encoded word, which "?" would end.
+// Quoted-printable always escapes these three, so the text can sit inside a
+// MIME encoded word, which "?" would end, and so that "_", which the decoder
+// reads as a space, comes back as itself.
 var EQUAL_SIGN = 0x3D;
 var QUESTION_MARK = 0x3F;
+var UNDERSCORE = 0x5F;
 var BASE64 = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
 // What the URL encoder writes as itself; everything else becomes "%XX".
 var URL_SAFE = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_.-';
@@ -121,12 +123,12 @@ function encodeQuotedPrintableHelper(data_bytes, prefix, should_escape) {
   return joinStrings(parts);
 }
 
-// Escapes control characters, "=", "?" and everything above "~"; space and "_"
-// stay. No line-length limit and no soft line breaks.
+// Escapes control characters, "=", "?", "_" and everything above "~"; space
+// stays. No line-length limit and no soft line breaks.
 function encodeQuotedPrintable(data_bytes) {
   return encodeQuotedPrintableHelper(data_bytes, '=', function (byte_value) {
     return byte_value < 32 || byte_value > 126 || byte_value == EQUAL_SIGN ||
-           byte_value == QUESTION_MARK;
+           byte_value == QUESTION_MARK || byte_value == UNDERSCORE;
   });
 }
 

@@ -101,12 +101,14 @@ TEST(Base64, ZeroByteIsAUnitThatEndsTheFieldText) {
   EXPECT_EQ(runCodec("unescapeFromBase64", "AA==QQ==", "UTF-8", ""), "");
 }
 
-TEST(QuotedPrintable, EscapesControlsEqualsQuestionMarkAndHighBytes) {
+TEST(QuotedPrintable, EscapesControlsEqualsQuestionMarkUnderscoreAndHighBytes) {
   const FieldCase cases[] = {
       {"question mark", "Hello, World?", "Hello, World=3F"},
       {"equal sign", "a=b", "a=3Db"},
       {"TAB and line break", "a\tb\r\n", "a=09b=0D=0A"},
-      {"space, underscore and tilde stay; DEL does not", "a_b c~\x7F", "a_b c~=7F"},
+      {"space and tilde stay; DEL does not", "a b c~\x7F", "a b c~=7F"},
+      // The decoder reads "_" as a space, so the encoder writes it escaped.
+      {"underscore", "a_b", "a=5Fb"},
       {"UTF-8 bytes", "\xD6\xD0", "=E4=B8=AD"},
   };
   for (const auto& c : cases) {
@@ -196,17 +198,14 @@ TEST(Url, DecodesThroughUtf8) {
 TEST(ByteCodecs, EveryEntryPointRoundTripsField1Text) {
   const std::string text = "Re: \xA4\xA2\xA4\xA4 a=b?c_d e+f%g/h~\r\n\t\xD6\xD0!";
   const char* const pairs[][2] = {{"escapeToBase64", "unescapeFromBase64"},
-                                  {"escapeToUrl", "unescapeFromUrl"}};
+                                  {"escapeToUrl", "unescapeFromUrl"},
+                                  {"escapeToQuotedPrintable", "unescapeFromQuotedPrintable"}};
   for (const auto& pair : pairs) {
     EXPECT_EQ(runCodec(pair[1], runCodec(pair[0], text, "UTF-8", ""), "UTF-8", ""), text)
         << pair[0];
   }
-  // Quoted-printable writes "_" as itself and reads it as a space.
-  std::string spaced = text;
-  spaced[spaced.find('_')] = ' ';
-  EXPECT_EQ(runCodec("unescapeFromQuotedPrintable",
-                     runCodec("escapeToQuotedPrintable", text, "UTF-8", ""), "UTF-8", ""),
-            spaced);
+  // A "_" typed into the field still reads as a space.
+  EXPECT_EQ(runCodec("unescapeFromQuotedPrintable", "a_b", "UTF-8", ""), "a b");
 }
 
 TEST(ByteCodecs, CharsetDecidesEveryEntryPoint) {

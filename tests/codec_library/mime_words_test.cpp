@@ -40,8 +40,8 @@ TEST(MimeWords, EncodeTheWholeTextAsOneWord) {
       {"B word", "A", "base64", "UTF-8", "=?UTF-8?B?QQ==?="},
       {"two characters", "\xA4\xA2\xA4\xA4", "base64", "UTF-8", "=?UTF-8?B?44GC44GE?="},
       {"charset as written", "A", "base64", "utf_8", "=?utf_8?B?QQ==?="},
-      {"Q word keeps space and underscore", "a_b ?", "quoted-printable", "UTF-8",
-       "=?UTF-8?Q?a_b =3F?="},
+      {"Q word keeps space, escapes underscore", "a_b ?", "quoted-printable", "UTF-8",
+       "=?UTF-8?Q?a=5Fb =3F?="},
       {"encoding choice is case-sensitive", "A?", "Base64", "UTF-8", "=?UTF-8?Q?A=3F?="},
       {"charset without an entry", "A", "base64", "GBK", "=?GBK?B?" "?="},
   };
