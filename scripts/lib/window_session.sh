@@ -3,6 +3,10 @@
 # Sourced by tests/app/window_smoke_test.sh and scripts/screenshot; needs Xvfb,
 # xdotool and xclip. Every wait polls with a time limit.
 
+# xdotool reads the text it types in the locale's encoding, and a bare machine
+# may have no locale at all: C.UTF-8 always exists on Debian.
+export LC_ALL=C.UTF-8
+
 SESSION_DIR=""
 XVFB_PID=""
 WINDOW_PID=""
@@ -113,11 +117,12 @@ paste_into_field() {
 
 # Types TEXT into field N and reads it back. xdotool types a character that the
 # keyboard lacks by binding it to a spare key for a moment, and a window that
-# lags behind can miss the binding and lose the character: then the text is
-# pasted instead. Fails when the field still does not hold TEXT.
+# lags behind can miss the binding and lose the character; typing may also fail
+# outright: then the text is pasted instead. Fails when the field still does
+# not hold TEXT.
 enter_text() {
   local field=$1 text=$2 shown
-  type_into_field "$field" "$text" || return 1
+  type_into_field "$field" "$text" || echo "note: typing into field $field failed" >&2
   shown=$(read_field "$field" "$text")
   [[ $shown == "$text" ]] && return 0
   echo "note: typing into field $field gave '$shown'; pasting '$text' instead" >&2

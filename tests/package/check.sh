@@ -5,6 +5,8 @@
 # fail), and drives the unpacked window with the Xvfb smoke test.
 # Usage: tests/package/check.sh [BUILD_DIR]
 set -uo pipefail
+# The same behaviour whatever locale the caller has, or none.
+export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 
