@@ -32,9 +32,9 @@ bool hasLongUnbrokenRun(QStringView text) {
 // so that word-wrapped text breaks where it would anyway, else at the length
 // (never inside a surrogate pair).
 qsizetype pieceEnd(QStringView text, qsizetype start, qsizetype lineEnd) {
-  qsizetype end = start + FieldEdit::PIECE_LENGTH;
+  qsizetype end = start + FieldEdit::LINE_PIECE_LENGTH;
   if (end >= lineEnd) return lineEnd;
-  for (qsizetype i = end; i > start + FieldEdit::PIECE_LENGTH / 2; --i)
+  for (qsizetype i = end; i > start + FieldEdit::LINE_PIECE_LENGTH / 2; --i)
     if (text[i - 1] == u' ') return i;
   if (text[end - 1].isHighSurrogate()) --end;
   return end;
@@ -60,7 +60,7 @@ void FieldEdit::showText(QStringView text) {
     setWordWrapMode(mode);
   }
   QString blocks;
-  blocks.reserve(text.size() + text.size() / (PIECE_LENGTH / 2) + 1);
+  blocks.reserve(text.size() + text.size() / (LINE_PIECE_LENGTH / 2) + 1);
   std::vector<bool> continues;  // for each block after the first
   for (qsizetype lineStart = 0;;) {
     qsizetype lineEnd = text.indexOf(u'\n', lineStart);
@@ -115,14 +115,14 @@ int FieldEdit::positionOf(qsizetype shownOffset) const {
 }
 
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
-  if (replacement.size() > PIECE_LENGTH) return false;
+  if (replacement.size() > LINE_PIECE_LENGTH) return false;
   // Word wrapping a long run costs as much as it does in a new text.
   if (wordWrapMode() != QTextOption::WrapAnywhere && hasLongUnbrokenRun(replacement)) return false;
   QTextCursor cursor(document());
   cursor.setPosition(positionOf(start));
   cursor.setPosition(positionOf(start + length), QTextCursor::KeepAnchor);
   // Edits in place must not grow a piece into a long line again.
-  if (cursor.block().length() + replacement.size() > 2 * PIECE_LENGTH) return false;
+  if (cursor.block().length() + replacement.size() > 2 * LINE_PIECE_LENGTH) return false;
   // A write is no step the user can undo, as with a whole new text.
   const bool undoable = isUndoRedoEnabled();
   setUndoRedoEnabled(false);

@@ -8,13 +8,13 @@ namespace varnelo {
 //
 // Laying out a line costs time in proportion to its whole length, and a field
 // of escapes or Base64 is one line of megabytes. So a long line is held as
-// pieces of at most PIECE_LENGTH characters, one text block each, which the
+// pieces of at most LINE_PIECE_LENGTH characters, one text block each, which the
 // editor lays out only when they come into view; the joins between the pieces
 // are not line breaks, and the text read back or copied has none there.
 class FieldEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
-  static constexpr qsizetype PIECE_LENGTH = 4096;
+  static constexpr qsizetype LINE_PIECE_LENGTH = 4096;
 
   FieldEdit(int number, QWidget* parent);
   int number() const { return number_; }

@@ -34,7 +34,7 @@ struct SplicedForm {
 
 // Pieces are converted one call each: small enough that an edit reconverts
 // little, large enough that the calls' own cost stays small.
-inline constexpr size_t PIECE_LENGTH = 4096;
+inline constexpr size_t SPLICE_PIECE_LENGTH = 4096;
 
 // The form of input through conversion, reusing what `previous` (the form of
 // an earlier text by the same conversion, if any) holds for the parts of the
@@ -43,6 +43,6 @@ inline constexpr size_t PIECE_LENGTH = 4096;
 std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice splice,
                                           std::shared_ptr<const ConversionInput> input,
                                           const SplicedForm* previous, const StopFlag* stop = nullptr,
-                                          size_t pieceLength = PIECE_LENGTH);
+                                          size_t pieceLength = SPLICE_PIECE_LENGTH);
 
 }  // namespace varnelo

@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, ALongLineIsShownInPiecesThatReadBackAndCopyWithoutBreaks)
   // Enter inside a piece breaks the line; deleting across a join joins nothing
   // else. (Document positions count the join after the first piece.)
   focus(2);
-  const size_t piece = FieldEdit::PIECE_LENGTH;
+  const size_t piece = FieldEdit::LINE_PIECE_LENGTH;
   QTextCursor cursor = edit->textCursor();
   cursor.setPosition(static_cast<int>(piece) + 2);
   edit->setTextCursor(cursor);
