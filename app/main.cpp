@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/running_window.h"
-#include "app/version.h"
+#include "app/window/running_window.h"
+#include "version.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "app/field_registry.h"
-#include "app/form_detection.h"
+#include "app/registry/field_registry.h"
+#include "detection/form_detection.h"
 #include "bench/mixed_text.h"
 
 namespace varnelo {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/field_rules.h"
-#include "app/memory_window.h"
+#include "app/rules/field_rules.h"
+#include "app/rules/memory_window.h"
 #include "bench/mixed_text.h"
 #include "codec_host/codec_host.h"
 

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <memory>
 
-#include "app/field_edit.h"
-#include "app/field_rules.h"
-#include "app/main_window.h"
-#include "app/worker_pool.h"
+#include "app/window/field_edit.h"
+#include "app/rules/field_rules.h"
+#include "app/window/main_window.h"
+#include "refresh/worker_pool.h"
 #include "bench/mixed_text.h"
 #include "native/codepage936.h"
 

@@ -67,7 +67,7 @@ start_display() {
 
 # Starts the window program and waits until the window shows its full title,
 # which it sets once the fields are filled. registry_source is
-# app/field_registry.cpp, where the field positions are read.
+# app/registry/field_registry.cpp, where the field positions are read.
 start_window() {
   local program=$1
   REGISTRY_SOURCE=$2

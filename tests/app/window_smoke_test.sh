@@ -34,7 +34,7 @@ fi
 for tool in xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup installs it)"; exit 1; }
 done
-start_window "$window" "$source_dir/app/field_registry.cpp" || exit 1
+start_window "$window" "$source_dir/app/registry/field_registry.cpp" || exit 1
 
 text='中文 Varnelo 2018'
 if ! enter_text 1 "$text"; then

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/field_registry.h"
+#include "app/registry/field_registry.h"
 #include "native/codepage936.h"
 
 namespace varnelo {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/field_registry.h"
+#include "app/registry/field_registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace varnelo;

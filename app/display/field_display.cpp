@@ -1,0 +1,75 @@
+#include "app/display/field_display.h"
+
+#include <algorithm>
+
+#include "native/common_ends.h"
+#include "native/codepage936.h"
+
+namespace varnelo {
+
+std::u16string fieldTextToDisplay(const FieldText& text) {
+  std::u16string decoded = decodeCp936KeepingBytes(text);
+  std::u16string shown;
+  shown.reserve(decoded.size());
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    if (decoded[i] == u'\r') {
+      shown += u'\n';
+      if (i + 1 < decoded.size() && decoded[i + 1] == u'\n') ++i;
+    } else {
+      shown += decoded[i];
+    }
+  }
+  return shown;
+}
+
+FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak) {
+  std::u16string withBreaks;
+  withBreaks.reserve(shown.size() + shown.size() / 16);
+  for (char16_t unit : shown) {
+    if (unit == u'\n' || unit == u'\u2028' || unit == u'\u2029')
+      withBreaks += lineBreak;
+    else
+      withBreaks += unit;
+  }
+  return asFieldText(encodeCp936KeepingBytes(withBreaks));
+}
+
+size_t displayLength(std::string_view text) {
+  // A lead byte and a trail byte are one character (a placeholder where the
+  // code page has none); every other byte is one, and CR LF shows as one LF.
+  size_t length = 0;
+  for (size_t i = 0; i < text.size(); ++length) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (isCodePage936LeadByte(byte) && i + 1 < text.size() && isCodePage936TrailByte(static_cast<unsigned char>(text[i + 1])))
+      i += 2;
+    else if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      i += 2;
+    else
+      ++i;
+  }
+  return length;
+}
+
+ChangedStretch changedStretch(std::string_view old, std::string_view text) {
+  const auto [prefix, suffix] = commonEnds(old, text);
+
+  // Back from the first difference to a byte that starts a character, and not
+  // to the LF of a CR LF.
+  size_t start = prefix;
+  while (start > 0 && !alwaysStartsCodePage936Character(static_cast<unsigned char>(text[start - 1]))) --start;
+  if (start > 0) --start;
+  if (start > 0 && text[start] == '\n' && text[start - 1] == '\r') --start;
+  // On from the last difference to such a byte in the common end.
+  size_t newEnd = text.size() - suffix;
+  while (newEnd < text.size() &&
+         (!alwaysStartsCodePage936Character(static_cast<unsigned char>(text[newEnd])) || text[newEnd] == '\n'))
+    ++newEnd;
+  return {start, newEnd + old.size() - text.size(), newEnd};
+}
+
+std::u16string_view lineBreakOf(const FieldText& text) {
+  const bool onlyLineFeeds = text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos;
+  return onlyLineFeeds ? u"\n" : u"\r\n";
+}
+
+}  // namespace varnelo

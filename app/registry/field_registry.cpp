@@ -1,0 +1,142 @@
+#include "app/registry/field_registry.h"
+
+#include "codec_host/codec_host.h"
+#include "native/byte_list.h"
+#include "native/chinese_variants.h"
+#include "native/codepage936.h"
+#include "native/hex_text.h"
+
+namespace varnelo {
+namespace {
+
+Conversion script(const char* entry, const char* second = "", const char* third = "") {
+  return Conversion{entry, second, third, nullptr};
+}
+
+Conversion native(NativeConversion function) { return Conversion{nullptr, "", "", function}; }
+
+const Conversion NONE{};
+constexpr Splice WHOLE = Splice::Whole, CHARACTERS = Splice::Characters, UTF8_TRIPLETS = Splice::Utf8Triplets;
+const Wrapping NO_WRAPPING{};
+// Field 12 is field 9's Base64 as one encoded word.
+const Wrapping MIME_WORD_AROUND_BASE64{9, "=?UTF-8?B?", "?="};
+
+FieldText traditionalOfText(const ConversionInput& input, const StopFlag*) { return toTraditionalChinese(input.bytes()); }
+FieldText simplifiedOfText(const ConversionInput& input, const StopFlag*) { return toSimplifiedChinese(input.bytes()); }
+FieldText utf8OfText(const ConversionInput& input, const StopFlag*) { return input.utf8(); }
+FieldText textOfUtf8(const ConversionInput& input, const StopFlag*) { return utf8ToGbk(input.bytes()); }
+FieldText utf16leOfBytes(const ConversionInput& input, const StopFlag* stop) {
+  return utf16leBytesToGbk(input.bytes(), stop);
+}
+FieldText textOfUtf16le(const ConversionInput& input, const StopFlag*) {
+  return asFieldText(gbkToUtf16leBytes(input.bytes()));
+}
+FieldText byteListOfText(const ConversionInput& input, const StopFlag* stop) {
+  return bytesToByteList(input.bytes(), stop);
+}
+FieldText textOfByteList(const ConversionInput& input, const StopFlag* stop) {
+  return asFieldText(byteListToBytes(input.bytes(), stop));
+}
+FieldText utf8HexOfText(const ConversionInput& input, const StopFlag*) { return bytesToHexText(input.utf8()); }
+FieldText textOfUtf8Hex(const ConversionInput& input, const StopFlag*) {
+  return utf8ToGbk(asFieldText(hexTextToBytes(input.bytes())));
+}
+
+}  // namespace
+
+// clang-format off
+const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
+  {1,  "编辑框1",  {16, 25, 392, 72},   "标签1",  "文本",                   {19, 5, 133, 17},   "",                 "",
+       NONE, NONE, NO_WRAPPING, WHOLE, 0},
+  {2,  "编辑框2",  {16, 132, 392, 72},  "标签2",  "\\uXXXX",                {19, 112, 133, 17}, "utf16-escape",     "",
+       script("escapeToUtf16"), script("unescapeFromUtf16"), NO_WRAPPING, CHARACTERS, 730},
+  {3,  "编辑框3",  {16, 239, 392, 72},  "标签3",  "\\UXXXXXXXX",            {19, 219, 133, 17}, "utf32-escape",     "",
+       script("escapeToUtf32"), script("unescapeFromUtf32"), NO_WRAPPING, CHARACTERS, 480},
+  {4,  "编辑框4",  {16, 346, 392, 72},  "标签4",  "&&#XXXXX;",              {19, 326, 133, 17}, "numref-dec",       "",
+       script("escapeToNumRef", "10"), script("unescapeFromNumRef", "10"), NO_WRAPPING, CHARACTERS, 450},
+  {5,  "编辑框5",  {16, 453, 392, 72},  "标签5",  "&&#xXXXX;",              {19, 433, 133, 17}, "numref-hex",       "",
+       script("escapeToNumRef", "16"), script("unescapeFromNumRef", "16"), NO_WRAPPING, CHARACTERS, 480},
+  {6,  "编辑框6",  {16, 560, 392, 72},  "标签6",  "Punycode",               {19, 540, 133, 17}, "punycode",         "",
+       script("escapeToPunyCode"), NONE, NO_WRAPPING, WHOLE, 670},
+  {7,  "编辑框7",  {427, 25, 392, 72},  "标签12", "\\xXX",                  {430, 5, 133, 17},  "hex-escape",       "",
+       script("escapeToEscapedBytes", "16", "UTF-8"), script("unescapeFromEscapedBytes", "16", "UTF-8"),
+       NO_WRAPPING, CHARACTERS, 740},
+  {8,  "编辑框8",  {427, 132, 392, 72}, "标签11", "\\xxx",                  {430, 112, 133, 17}, "oct-escape",      "",
+       script("escapeToEscapedBytes", "8", "UTF-8"), script("unescapeFromEscapedBytes", "8", "UTF-8"),
+       NO_WRAPPING, CHARACTERS, 710},
+  {9,  "编辑框9",  {427, 239, 392, 72}, "标签10", "Base64",                 {430, 219, 133, 17}, "base64",          "",
+       script("escapeToBase64", "UTF-8"), script("unescapeFromBase64", "UTF-8"), NO_WRAPPING, UTF8_TRIPLETS, 1330},
+  {10, "编辑框10", {427, 346, 392, 72}, "标签9",  "=XX   Quoted-printable", {430, 326, 242, 17}, "quoted-printable", "",
+       script("escapeToQuotedPrintable", "UTF-8"), script("unescapeFromQuotedPrintable", "UTF-8"),
+       NO_WRAPPING, CHARACTERS, 730},
+  {11, "编辑框11", {427, 453, 392, 72}, "标签8",  "%XX   URL",              {430, 433, 133, 17}, "url",             "",
+       script("escapeToUrl", "UTF-8"), script("unescapeFromUrl", "UTF-8"), NO_WRAPPING, CHARACTERS, 790},
+  {12, "编辑框12", {427, 560, 392, 72}, "标签7",  "MIME + Base64",          {430, 540, 133, 17}, "mime-b",          "",
+       script("escapeToMime", "base64", "UTF-8"), script("unescapeFromMime", "mime-b"),
+       MIME_WORD_AROUND_BASE64, WHOLE, 1350},
+  {13, "编辑框13", {839, 453, 392, 72}, "标签14", "Escape",                 {842, 433, 133, 17}, "escape",          "",
+       script("escape"), script("unescape"), NO_WRAPPING, CHARACTERS, 21},
+  {14, "编辑框14", {839, 560, 392, 72}, "标签13", "简体/繁体",              {842, 540, 133, 17}, "简繁转换",        "chinese",
+       native(traditionalOfText), native(simplifiedOfText), NO_WRAPPING, WHOLE, 2},
+  {15, "编辑框15", {839, 239, 392, 72}, "标签16", "GB2312/UTF-8",           {842, 219, 133, 17}, "gb2312/utf-8",    "utf8",
+       native(utf8OfText), native(textOfUtf8), NO_WRAPPING, CHARACTERS, 4},
+  {16, "编辑框16", {839, 346, 392, 72}, "标签15", "UNICODE/ANSI",           {842, 326, 242, 17}, "UNICODE/ANSI",    "utf16le",
+       native(utf16leOfBytes), native(textOfUtf16le), NO_WRAPPING, WHOLE, 23},
+  {17, "编辑框17", {839, 132, 392, 72}, "标签17", "{xxx}",                  {842, 112, 133, 17}, "字节集",          "bytes",
+       native(byteListOfText), native(textOfByteList), NO_WRAPPING, WHOLE, 9},
+  {18, "编辑框18", {839, 25, 392, 72},  "标签18", "十六进制",               {842, 5, 133, 17},   "十六进制",        "hex",
+       native(utf8HexOfText), native(textOfUtf8Hex), NO_WRAPPING, CHARACTERS, 11},
+}};
+// clang-format on
+
+std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
+                                       const StopFlag* stop) {
+  if (conversion.scriptEntry)
+    return CodecHost::forThisThread().runDecoded(conversion.scriptEntry, input.units(), conversion.second,
+                                                 conversion.third, stop);
+  FieldText result = asFieldText(conversion.native(input, stop));
+  if (stop && stop->load()) return std::nullopt;  // what a stopped conversion returns is partial
+  return result;
+}
+
+std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text) {
+  return tryConversion(conversion, ConversionInput(text));
+}
+
+FieldText runConversion(const Conversion& conversion, const FieldText& text) {
+  return tryConversion(conversion, text).value_or(FieldText{});
+}
+
+FieldText wrapForm(const Wrapping& wrapping, const ConversionInput& plain, const FieldText& wrapped) {
+  if (plain.bytes().empty()) return {};
+  return wrapping.prefix + wrapped + wrapping.suffix;
+}
+
+std::string drawnLabel(std::string_view stored) {
+  std::string drawn;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] == '&' && i + 1 < stored.size()) ++i;
+    drawn += stored[i];
+  }
+  return drawn;
+}
+
+std::optional<int> findField(const std::string& nameOrNumber) {
+  // Keys match in any letter case; only ASCII letters have one, so the bytes
+  // of the Chinese keys compare as they are.
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto sameName = [&](std::string_view key) {
+    if (key.size() != nameOrNumber.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+      if (lower(key[i]) != lower(nameOrNumber[i])) return false;
+    return true;
+  };
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    if (row.number == PLAIN_TEXT_FIELD) continue;
+    if (nameOrNumber == std::to_string(row.number) || sameName(row.sourceKey) || (*row.alias && sameName(row.alias)))
+      return row.number;
+  }
+  return std::nullopt;
+}
+
+}  // namespace varnelo

@@ -1,0 +1,108 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/registry/conversion_input.h"
+#include "codec_host/codec_host.h"
+#include "native/field_text.h"
+
+namespace varnelo {
+
+// Names a converter field as the source of an edit; the empty key names none.
+using SourceKey = std::string;
+
+inline constexpr int FIELD_COUNT = 18;
+inline constexpr int PLAIN_TEXT_FIELD = 1;
+inline constexpr const char* WINDOW_TITLE = "Varnelo V1.0  (2018-04-20)";
+inline constexpr const char* INITIAL_CAPTION = "Varnelo";
+inline constexpr const char* INITIAL_PLAIN_TEXT = "Varnelo";
+
+// Where a conversion's input may be cut so that the form of the whole is the
+// forms of the pieces one after another.
+enum class Splice {
+  Whole,         // nowhere: always converted whole
+  Characters,    // between any two characters (a native conversion: before a byte below 0x40)
+  Utf8Triplets,  // where the UTF-8 bytes before the cut are a multiple of three (Base64)
+};
+
+struct Geometry {
+  int x, y, width, height;
+};
+
+// A native conversion; it may stop early, with a partial result, once *stop is set.
+using NativeConversion = FieldText (*)(const ConversionInput&, const StopFlag* stop);
+
+// A conversion: an entry point of the codec library with its two option
+// arguments, or a native function.
+struct Conversion {
+  const char* scriptEntry = nullptr;
+  const char* second = "";
+  const char* third = "";
+  NativeConversion native = nullptr;
+
+  bool exists() const { return scriptEntry || native; }
+};
+
+// A field whose form is another field's form with a fixed text around it (the
+// empty text stays empty), so a refresh works out the other field's form once
+// for both.
+struct Wrapping {
+  int field = 0;  // 0: the field is not a wrapping
+  const char* prefix = "";
+  const char* suffix = "";
+};
+
+struct ConversionField {
+  int number;
+  const char* control;
+  Geometry geometry;
+  const char* labelControl;
+  const char* label;  // as stored: "&&" is drawn as "&"
+  Geometry labelGeometry;
+  const char* sourceKey;  // "" for field 1
+  const char* alias;      // a short ASCII name for the native fields, whose keys are awkward to type
+  Conversion encode;      // field 1's text to this field's form
+  Conversion decode;      // this field's form back to plain text; none for fields 1 and 6
+  Wrapping wraps;         // how a refresh gets the encode from another field's
+  Splice splice;          // where the encode's input may be cut, so that an edit reconverts only its part
+                          // (a wrapping field follows the field it wraps)
+  int encodeCost;         // milliseconds per megabyte of a whole conversion, measured: sets the order a refresh starts them in
+};
+
+// The fields in number order: row i is field i + 1.
+extern const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY;
+
+inline const ConversionField& fieldRow(int number) { return FIELD_REGISTRY.at(number - 1); }
+
+// The hyperlink box: empty, but after a paste into field 1 of a text that is
+// wholly one decodable form, a link that decodes it in that form's field. It
+// sits in the strip under field 14 (at 892, 637 it would reach below the
+// client area, with only 9 pixels of it showing).
+inline constexpr const char* LINK_BOX_CONTROL = "超级链接框1";
+inline constexpr Geometry LINK_BOX_GEOMETRY{842, 632, 389, 14};
+
+// Client area that holds every control.
+inline constexpr int CLIENT_WIDTH = 1237;
+inline constexpr int CLIENT_HEIGHT = 646;
+
+// The conversion's result, or nothing when it failed (a script error, the
+// engine's memory cap or a fatal engine error, *stop set while it ran; native
+// conversions fail only when stopped).
+std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
+                                       const StopFlag* stop = nullptr);
+std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);
+// tryConversion with the empty text for a failure, as a field shows it.
+FieldText runConversion(const Conversion& conversion, const FieldText& text);
+
+// A wrapping field's form, around the wrapped field's form of the same text.
+FieldText wrapForm(const Wrapping& wrapping, const ConversionInput& plain, const FieldText& wrapped);
+
+// A label as the window draws it: "&&" is "&", a single "&" only marks a mnemonic.
+std::string drawnLabel(std::string_view stored);
+
+// The field's number for a field number ("9") or key ("base64", or the alias).
+std::optional<int> findField(const std::string& nameOrNumber);
+
+}  // namespace varnelo

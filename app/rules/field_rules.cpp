@@ -1,0 +1,187 @@
+#include "app/rules/field_rules.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace varnelo {
+namespace {
+
+// A decode is waited on by every field, so it goes before any encode.
+constexpr int DECODE_PRIORITY = INT_MAX;
+
+// A script conversion that is always whole (Punycode, the slowest) starts
+// first, on a core of its own; the rest go cheapest first, so that most
+// fields show their result soon.
+int encodePriority(const ConversionField& row) {
+  return row.splice == Splice::Whole && row.encode.scriptEntry ? DECODE_PRIORITY - 1 : -row.encodeCost;
+}
+
+bool sameText(const std::shared_ptr<const ConversionInput>& a, const std::shared_ptr<const ConversionInput>& b) {
+  return a == b || (a && b && a->bytes() == b->bytes());
+}
+
+}  // namespace
+
+FieldRules::FieldRules(FieldWindow& window, ConversionRunner& runner) : window_(window), runner_(runner) {}
+
+ConversionRunner& FieldRules::inlineRunner() {
+  static InlineRunner runner;
+  return runner;
+}
+
+void FieldRules::onWindowCreated() {
+  window_.setWindowTitle(WINDOW_TITLE);
+  refreshFieldsExcept(currentSource_);
+}
+
+void FieldRules::refreshFieldsExcept(const SourceKey& key) {
+  auto plain = std::make_shared<const ConversionInput>(window_.getFieldText(PLAIN_TEXT_FIELD));
+  std::vector<int> wanted;
+  std::shared_ptr<const ConversionInput> known;  // a basis already found equal to plain
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    if (row.number == PLAIN_TEXT_FIELD) continue;
+    if (!key.empty() && key == row.sourceKey) continue;
+    FieldState& field = fields_[row.number];
+    if (field.basis && (field.basis == known || sameText(field.basis, plain))) {
+      known = field.basis;
+      continue;
+    }
+    wanted.push_back(row.number);
+  }
+  // A field that wraps another's form is written from that field's conversion.
+  std::vector<int> converting;
+  for (int number : wanted) {
+    const int source = fieldRow(number).wraps.field ? fieldRow(number).wraps.field : number;
+    if (std::find(converting.begin(), converting.end(), source) == converting.end()) converting.push_back(source);
+  }
+  for (int source : converting) {
+    std::vector<int> group;
+    for (int number : wanted)
+      if (number == source || fieldRow(number).wraps.field == source) group.push_back(number);
+    startEncode(source, group, plain);
+  }
+}
+
+void FieldRules::startEncode(int converting, const std::vector<int>& fields,
+                             std::shared_ptr<const ConversionInput> plain) {
+  auto stop = std::make_shared<StopFlag>(false);
+  for (int number : fields) {
+    fields_[number].basis = plain;
+    setPending(number, stop);
+  }
+  const ConversionField& row = fieldRow(converting);
+  auto form = std::make_shared<std::optional<SplicedForm>>();
+  runner_.run(
+      [&row, plain, previous = fields_[converting].form, form](const StopFlag& stopped) {
+        *form = convertSpliced(row.encode, row.splice, plain, previous.get(), &stopped);
+      },
+      [this, converting, fields, stop, form] { deliverEncode(converting, fields, stop, *form); },
+      encodePriority(row), stop);
+}
+
+void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
+                               std::optional<SplicedForm>& form) {
+  std::shared_ptr<const SplicedForm> kept;
+  if (form) kept = fields_[converting].form = std::make_shared<const SplicedForm>(std::move(*form));
+  for (int number : fields) {
+    if (fields_[number].pending != stop) continue;
+    setPending(number, nullptr);
+    writing_ = number;
+    if (!kept)
+      window_.setFieldText(number, FieldText{});
+    else if (number == converting)
+      window_.setFieldText(number, kept->output);
+    else
+      window_.setFieldText(number, wrapForm(fieldRow(number).wraps, *kept->input, kept->output));
+    writing_ = 0;
+  }
+}
+
+void FieldRules::onKeyReleased(int field) {
+  if (field == PLAIN_TEXT_FIELD) {
+    // Field 1 still shows the text before a decode: its key counts once the
+    // decode has written field 1.
+    if (pendingDecode_)
+      refreshAfterDecode_ = true;
+    else
+      refreshFieldsExcept(currentSource_);
+    return;
+  }
+  if (!fieldRow(field).decode.exists()) return;
+  // A field the user has not edited that still waits for its form (its own
+  // result, or the refresh after a decode) shows an older text: decoding it
+  // would bring that text back over what the user just wrote.
+  if (fields_[field].basis && (fields_[field].pending || pendingDecode_)) return;
+  FieldText text = window_.getFieldText(field);
+  if (lastDecode_.field == field && lastDecode_.input == text) {
+    setPendingDecode(nullptr);
+    deliverDecode(field, lastDecode_.result);
+    return;
+  }
+  auto stop = std::make_shared<StopFlag>(false);
+  setPendingDecode(stop);
+  auto input = std::make_shared<const ConversionInput>(std::move(text));
+  const Conversion& decode = fieldRow(field).decode;
+  auto result = std::make_shared<std::optional<FieldText>>();
+  runner_.run([&decode, input, result](const StopFlag& stopped) { *result = tryConversion(decode, *input, &stopped); },
+              [this, field, stop, input, result] {
+                if (pendingDecode_ != stop) return;
+                const bool refreshAll = refreshAfterDecode_;
+                setPendingDecode(nullptr);
+                lastDecode_ = {field, input->bytes(), result->value_or(FieldText{})};
+                deliverDecode(field, lastDecode_.result);
+                if (refreshAll) refreshFieldsExcept({});
+              },
+              DECODE_PRIORITY, stop);
+}
+
+void FieldRules::deliverDecode(int field, const FieldText& plain) {
+  currentSource_ = fieldRow(field).sourceKey;
+  writing_ = PLAIN_TEXT_FIELD;
+  window_.setFieldText(PLAIN_TEXT_FIELD, plain);
+  writing_ = 0;
+  currentSource_.clear();
+}
+
+void FieldRules::onTextChanged(int field) {
+  if (field == PLAIN_TEXT_FIELD) {
+    // The user's own text in field 1 wins over a decode still on its way.
+    if (writing_ != PLAIN_TEXT_FIELD) setPendingDecode(nullptr);
+    onPlainTextChanged();
+  } else if (field != writing_) {
+    forget(field);
+  }
+}
+
+void FieldRules::onPlainTextChanged() {
+  // A decode's result counts as written from its own field, where the focus
+  // was when its key came up, even if the focus has moved on since.
+  if (window_.fieldHasFocus(PLAIN_TEXT_FIELD) && writing_ != PLAIN_TEXT_FIELD) return;
+  refreshFieldsExcept(currentSource_);
+}
+
+// The user changed the field: it no longer shows field 1's form, and a
+// result still on its way must not overwrite what they typed.
+void FieldRules::forget(int field) {
+  fields_[field].basis.reset();
+  setPending(field, nullptr);
+}
+
+void FieldRules::setPendingDecode(std::shared_ptr<StopFlag> stop) {
+  std::shared_ptr<StopFlag> previous = std::exchange(pendingDecode_, stop);
+  refreshAfterDecode_ = false;
+  if (previous) previous->store(true);
+  if (activity_ && !previous != !stop) activity_->showPending(PLAIN_TEXT_FIELD, stop != nullptr);
+}
+
+void FieldRules::setPending(int field, std::shared_ptr<StopFlag> stop) {
+  std::shared_ptr<StopFlag> previous = std::exchange(fields_[field].pending, stop);
+  if (activity_ && !previous != !stop) activity_->showPending(field, stop != nullptr);
+  if (!previous || previous == stop) return;
+  // Work that no field waits for any more stops.
+  if (std::none_of(fields_.begin(), fields_.end(), [&](const FieldState& f) { return f.pending == previous; }))
+    previous->store(true);
+}
+
+}  // namespace varnelo

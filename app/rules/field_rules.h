@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include "refresh/conversion_runner.h"
+#include "refresh/spliced_form.h"
+#include "app/registry/field_registry.h"
+#include "app/rules/field_window.h"
+
+namespace varnelo {
+
+// The event rules that keep every converter field an encoding of field 1.
+//
+// Conversions go through a runner: the inline one makes every event finish
+// its work before it returns; a worker pool lets them run beside the window,
+// and then newer work wins: a field's result is written only if nothing has
+// superseded its conversion since it started (a newer refresh of the field, a
+// user's edit of it), and a key released in a field the user has not edited
+// while it still waits for its form decodes nothing (it shows an older text).
+// Once the work has settled, every field holds what the synchronous rules
+// give for fields whose decode gives back the text they were encoded from.
+// Nothing is worked out twice: a field that shows, or is about to show, the
+// form of field 1's current text is left alone.
+class FieldRules : public FieldEvents {
+ public:
+  explicit FieldRules(FieldWindow& window, ConversionRunner& runner = inlineRunner());
+  // Shows which fields wait for a result; optional.
+  void showActivityIn(FieldActivity& activity) { activity_ = &activity; }
+
+  void onWindowCreated() override;
+  void onKeyReleased(int field) override;
+  void onTextChanged(int field) override;
+
+  // Recomputes fields 2 to 18 from field 1, skipping the field that key names
+  // and the fields that already hold (or are about to) field 1's form.
+  void refreshFieldsExcept(const SourceKey& key);
+  void onPlainTextChanged();
+
+  const SourceKey& currentSource() const { return currentSource_; }
+
+ private:
+  static ConversionRunner& inlineRunner();
+
+  struct FieldState {
+    // Field 1's text whose form the field holds or is about to; none after a user's edit.
+    std::shared_ptr<const ConversionInput> basis;
+    // The stop flag of the conversion that will write the field; none when none runs.
+    std::shared_ptr<StopFlag> pending;
+    // The field's latest form of a text, which the next refresh splices from
+    // (kept after a user's edit of the field: it is still a text's form).
+    std::shared_ptr<const SplicedForm> form;
+  };
+  struct Decode {
+    int field = 0;
+    FieldText input;
+    FieldText result;
+  };
+
+  // Works out the form of `converting`'s conversion and writes it, or the
+  // form wrapped around it, into each of fields.
+  void startEncode(int converting, const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain);
+  void deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
+                     std::optional<SplicedForm>& form);
+  void startDecode(int field);
+  void deliverDecode(int field, const FieldText& plain);
+  void forget(int field);
+  void setPending(int field, std::shared_ptr<StopFlag> stop);
+  void setPendingDecode(std::shared_ptr<StopFlag> stop);
+
+  FieldWindow& window_;
+  ConversionRunner& runner_;
+  FieldActivity* activity_ = nullptr;
+  SourceKey currentSource_;
+  std::array<FieldState, FIELD_COUNT + 1> fields_;  // by field number
+  std::shared_ptr<StopFlag> pendingDecode_;
+  Decode lastDecode_;
+  bool refreshAfterDecode_ = false;  // a key came up in field 1 while the decode was on its way
+  int writing_ = 0;                  // the field the rules are writing now
+};
+
+}  // namespace varnelo

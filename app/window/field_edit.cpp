@@ -1,0 +1,155 @@
+#include "app/window/field_edit.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <algorithm>
+#include <vector>
+
+namespace varnelo {
+namespace {
+
+// Qt's word-boundary wrapping takes time quadratic in the length of a run
+// without white space (a 1 MB line of escapes: a minute); such text wraps
+// anywhere instead, which lays out 1 MB in a fraction of a second.
+constexpr qsizetype LONGEST_WORD_WRAPPED_RUN = 1000;
+
+// The user state of a block that continues the line of the block before it.
+// A block the user makes with Enter starts with the default state (-1): a
+// real line break.
+constexpr int CONTINUES_LINE = 1;
+
+bool hasLongUnbrokenRun(QStringView text) {
+  qsizetype run = 0;
+  for (QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > LONGEST_WORD_WRAPPED_RUN) return true;
+  }
+  return false;
+}
+
+// Where a piece of a long line ends: after the last space in its second half,
+// so that word-wrapped text breaks where it would anyway, else at the length
+// (never inside a surrogate pair).
+qsizetype pieceEnd(QStringView text, qsizetype start, qsizetype lineEnd) {
+  qsizetype end = start + FieldEdit::LINE_PIECE_LENGTH;
+  if (end >= lineEnd) return lineEnd;
+  for (qsizetype i = end; i > start + FieldEdit::LINE_PIECE_LENGTH / 2; --i)
+    if (text[i - 1] == u' ') return i;
+  if (text[end - 1].isHighSurrogate()) --end;
+  return end;
+}
+
+}  // namespace
+
+FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), number_(number) {
+  setTabChangesFocus(true);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape(QFrame::StyledPanel);
+  setFrameShadow(QFrame::Sunken);
+}
+
+void FieldEdit::showText(QStringView text) {
+  const auto mode = hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (mode != wordWrapMode()) {
+    // A new mode lays out the text already there: empty the field first.
+    clear();
+    setWordWrapMode(mode);
+  }
+  QString blocks;
+  blocks.reserve(text.size() + text.size() / (LINE_PIECE_LENGTH / 2) + 1);
+  std::vector<bool> continues;  // for each block after the first
+  for (qsizetype lineStart = 0;;) {
+    qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+    if (lineEnd < 0) lineEnd = text.size();
+    for (qsizetype start = lineStart;;) {
+      const qsizetype end = pieceEnd(text, start, lineEnd);
+      blocks.append(text.mid(start, end - start));
+      if (end == lineEnd) break;
+      blocks.append(QChar::ParagraphSeparator);
+      continues.push_back(true);
+      start = end;
+    }
+    if (lineEnd == text.size()) break;
+    blocks.append(QChar::ParagraphSeparator);
+    continues.push_back(false);
+    lineStart = lineEnd + 1;
+  }
+  const bool cut = std::find(continues.begin(), continues.end(), true) != continues.end();
+  // Undoing the join of two pieces would bring the block back without its
+  // state, as a line break the text never had: such a field keeps no history.
+  setUndoRedoEnabled(!cut);
+  setPlainText(blocks);
+  if (!cut) return;
+  QTextBlock block = document()->firstBlock().next();
+  for (bool continuesLine : continues) {
+    if (continuesLine) block.setUserState(CONTINUES_LINE);
+    block = block.next();
+  }
+}
+
+QString FieldEdit::textBetween(int from, int to) const {
+  QString text;
+  for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+       block = block.next()) {
+    if (block.position() > from && block.userState() != CONTINUES_LINE) text += u'\n';
+    const int start = std::max(from, block.position()) - block.position();
+    const int end = std::min(to, block.position() + block.length() - 1) - block.position();
+    if (end > start) text += block.text().mid(start, end - start);
+  }
+  return text;
+}
+
+int FieldEdit::positionOf(qsizetype shownOffset) const {
+  qsizetype before = 0;  // shown units before the block
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+    if (block.position() > 0 && block.userState() != CONTINUES_LINE) ++before;  // its line break
+    const qsizetype length = block.length() - 1;
+    if (shownOffset <= before + length) return block.position() + static_cast<int>(shownOffset - before);
+    before += length;
+  }
+  return document()->characterCount() - 1;
+}
+
+bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
+  if (replacement.size() > LINE_PIECE_LENGTH) return false;
+  // Word wrapping a long run costs as much as it does in a new text.
+  if (wordWrapMode() != QTextOption::WrapAnywhere && hasLongUnbrokenRun(replacement)) return false;
+  QTextCursor cursor(document());
+  cursor.setPosition(positionOf(start));
+  cursor.setPosition(positionOf(start + length), QTextCursor::KeepAnchor);
+  // Edits in place must not grow a piece into a long line again.
+  if (cursor.block().length() + replacement.size() > 2 * LINE_PIECE_LENGTH) return false;
+  // A write is no step the user can undo, as with a whole new text.
+  const bool undoable = isUndoRedoEnabled();
+  setUndoRedoEnabled(false);
+  cursor.insertText(replacement);
+  setUndoRedoEnabled(undoable);
+  return true;
+}
+
+QString FieldEdit::shownText() const { return textBetween(0, document()->characterCount() - 1); }
+
+QMimeData* FieldEdit::createMimeDataFromSelection() const {
+  const QTextCursor cursor = textCursor();
+  auto* data = new QMimeData;
+  data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+  return data;
+}
+
+void FieldEdit::insertFromMimeData(const QMimeData* source) {
+  if (source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
+  QPlainTextEdit::insertFromMimeData(source);
+  if (source->hasText()) emit pasted(number_);
+}
+
+void FieldEdit::keyReleaseEvent(QKeyEvent* event) {
+  // A held key repeats its press but comes up once.
+  if (!event->isAutoRepeat()) emit keyReleased(number_);
+  QPlainTextEdit::keyReleaseEvent(event);
+}
+
+}  // namespace varnelo

@@ -1,0 +1,75 @@
+#pragma once
+#include <QLabel>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "refresh/conversion_runner.h"
+
+#include "app/registry/field_registry.h"
+#include "app/rules/field_window.h"
+
+namespace varnelo {
+
+class FieldEdit;
+
+// The program's one window, built from the field registry.
+class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
+  Q_OBJECT
+ public:
+  MainWindow();
+  void connect(FieldEvents& events) { events_ = &events; }
+  void disconnect() {
+    events_ = nullptr;
+    hintRunner_ = nullptr;
+  }
+
+  FieldText getFieldText(int field) override;
+  void setFieldText(int field, const FieldText& text) override;
+  bool fieldHasFocus(int field) override;
+  using QWidget::setWindowTitle;
+  void setWindowTitle(const FieldText& title) override;
+
+  // A field waiting for its result shows its old text greyed.
+  void showPending(int field, bool pending) override;
+
+  // Runs call on the window's thread, from any thread; dropped if the window
+  // is gone by then.
+  void postToWindowThread(std::function<void()> call);
+
+  // After a paste into field 1, work out on runner whether the text is
+  // wholly one decodable form, and if so offer to decode it in the link box.
+  void offerPasteHints(ConversionRunner& runner) { hintRunner_ = &runner; }
+
+  FieldEdit* field(int number) const { return fields_.at(number - 1).edit; }
+  QLabel* linkBox() const { return linkBox_; }
+
+ private:
+  struct Field {
+    FieldEdit* edit = nullptr;
+    // The bytes last written or read; they stand until the user edits the
+    // field, so that bytes a widget cannot show survive unchanged.
+    FieldText text;
+    bool editedSinceRead = false;
+    // The widget shows exactly `text` as written, untouched by the user since.
+    bool showsWrittenText = false;
+    bool beingWritten = false;
+  };
+
+  void onUserChange(int field);
+  void startPasteHint();
+  void clearPasteHint();
+  // Puts the pasted text into the hint's field as if the user had typed it there.
+  void decodeAsHinted();
+
+  std::array<Field, FIELD_COUNT> fields_;
+  FieldEvents* events_ = nullptr;
+  QLabel* linkBox_ = nullptr;
+  ConversionRunner* hintRunner_ = nullptr;
+  std::shared_ptr<StopFlag> hintPending_;
+  int hintField_ = 0;
+  FieldText hintText_;
+};
+
+}  // namespace varnelo

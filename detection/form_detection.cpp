@@ -1,0 +1,228 @@
+#include "detection/form_detection.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/registry/field_registry.h"
+#include "form_shapes/form_shapes.h"
+#include "detection/text_plausibility.h"
+
+namespace varnelo {
+namespace {
+
+// How an encoding may be written differently and still stand for the same text.
+enum Leniency : unsigned {
+  EXACT = 0,
+  ANY_CASE = 1,              // hexadecimal digits and keywords in either case
+  ANY_SPACE = 2,             // white space between the units is ignored
+  ASCII_ESCAPED_OR_NOT = 4,  // an escaped ASCII character equals the character itself
+};
+
+struct FormTraits {
+  int field;
+  const char* name;     // for the paste hint
+  double halfEvidence;  // units at which the evidence counts one half: lower for distinctive forms
+  unsigned leniency;
+  char escapeLead = 0;  // for ASCII_ESCAPED_OR_NOT
+};
+
+constexpr std::array<FormTraits, 16> FORMS{{
+    {2, "\\u escapes", 0.25, ANY_CASE | ANY_SPACE},
+    {3, "\\U escapes", 0.25, ANY_CASE | ANY_SPACE},
+    {4, "&# references", 0.5, EXACT},
+    {5, "&#x references", 0.25, ANY_CASE},
+    {7, "\\x escapes", 0.5, ANY_CASE | ANY_SPACE},
+    {8, "octal escapes", 1, ANY_SPACE},
+    {9, "Base64", 1, ANY_SPACE},
+    {10, "quoted-printable", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '='},
+    {11, "URL encoding", 0.75, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
+    {12, "a MIME word", 0.1, ANY_CASE | ANY_SPACE},
+    {13, "%u escapes", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
+    {14, "Traditional", 1, EXACT},
+    {15, "UTF-8 bytes", 0.5, EXACT},
+    {16, "UTF-16LE", 2, EXACT},
+    {17, "a byte list", 0.5, ANY_SPACE},
+    {18, "hex", 2, ANY_CASE | ANY_SPACE},
+}};
+
+// Plain text to plain text: the decode must make the text clearly more natural.
+bool decodesTextToText(int field) { return field == 14 || field == 15 || field == 16; }
+
+constexpr double NO_ROUND_TRIP_FACTOR = 0.7;
+constexpr double NATURALNESS_GAIN_FOR_FULL_SCORE = 0.15;
+constexpr double PASTE_HINT_SCORE = 0.8;
+// Each decode runs the codec library, so only the most promising forms are decoded.
+constexpr size_t MAX_DECODES = 6;
+
+double evidence(double units, double halfEvidence) { return units / (units + halfEvidence); }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
+  return -1;
+}
+
+// "%41" or "%u0041" (with lead "%") as "A": the ASCII character an escape stands for.
+std::optional<char> escapedAscii(std::string_view text, char lead) {
+  if (text.size() < 3 || text[0] != lead) return std::nullopt;
+  size_t digitsAt = lead == '%' && (text[1] == 'u' || text[1] == 'U') ? 2 : 1;
+  size_t digits = digitsAt == 2 ? 4 : 2;
+  if (text.size() < digitsAt + digits) return std::nullopt;
+  int value = 0;
+  for (size_t i = digitsAt; i < digitsAt + digits; ++i) {
+    int digit = hexValue(text[i]);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + digit;
+  }
+  if (value >= 0x80) return std::nullopt;
+  return static_cast<char>(value);
+}
+
+// The text as the form's leniency compares it; trailing white space never counts.
+FieldText normalised(std::string_view text, const FormTraits& form) {
+  FieldText result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (form.leniency & ASCII_ESCAPED_OR_NOT) {
+      if (c == '=' && form.escapeLead == '=' && text.substr(i + 1).starts_with("\r\n")) {
+        i += 2;  // a quoted-printable soft line break
+        continue;
+      }
+      if (c == '=' && form.escapeLead == '=' && text.substr(i + 1).starts_with("\n")) {
+        ++i;
+        continue;
+      }
+      if (std::optional<char> ascii = escapedAscii(text.substr(i), form.escapeLead)) {
+        i += text[i + 1] == 'u' || text[i + 1] == 'U' ? 5 : 2;
+        c = *ascii;
+      }
+    }
+    if ((form.leniency & ANY_SPACE) && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) continue;
+    // Upper-casing ASCII letters only, so that code page 936 trail bytes stay as they are.
+    if ((form.leniency & ANY_CASE) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    result += c;
+  }
+  while (!result.empty() && (result.back() == ' ' || result.back() == '\t' || result.back() == '\r' ||
+                             result.back() == '\n'))
+    result.pop_back();
+  return result;
+}
+
+// The characters a Traditional to Simplified decode changed, before and
+// after: the decode keeps the byte length and each character's place.
+struct ChangedCharacters {
+  double count = 0;
+  FieldText before, after;
+};
+
+ChangedCharacters changedCharacters(const FieldText& before, const FieldText& after) {
+  ChangedCharacters changed;
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    const bool doubleByte = static_cast<unsigned char>(before[i]) >= 0x81 && i + 1 < before.size();
+    const size_t width = doubleByte ? 2 : 1;
+    if (before.compare(i, width, after, i, width) != 0) {
+      changed.count += 1;
+      changed.before += before.substr(i, width);
+      changed.after += after.substr(i, width);
+    }
+    i += width - 1;
+  }
+  return changed;
+}
+
+// How much more natural the decode made the text; for field 14 only the
+// characters it changed count, since most Chinese characters are the same in
+// both scripts.
+double naturalnessGain(int field, const FieldText& sample, const FieldText& decoded) {
+  if (field == 14) {
+    ChangedCharacters changed = changedCharacters(sample, decoded);
+    return naturalness(profileText(changed.after)) - naturalness(profileText(changed.before));
+  }
+  return naturalness(profileText(decoded)) - naturalness(profileText(sample));
+}
+
+FieldText onOneLine(const FieldText& text, size_t characters) {
+  FieldText line;
+  for (size_t i = 0; i < text.size() && characters > 0; ++i, --characters) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (byte < 0x20 || byte == 0x7F) {
+      line += ' ';
+    } else if (byte >= 0x81 && i + 1 < text.size()) {
+      line += text.substr(i, 2);
+      ++i;
+    } else {
+      line += text[i];
+    }
+  }
+  return line;
+}
+
+struct Candidate {
+  const FormTraits* form;
+  FormShape shape;
+  double bound;  // the score it can reach at most
+};
+
+std::optional<FormFit> judge(const Candidate& candidate) {
+  const FormTraits& form = *candidate.form;
+  const ConversionField& row = fieldRow(form.field);
+  const FieldText& sample = candidate.shape.sample;
+  std::optional<FieldText> decoded = tryConversion(row.decode, sample);
+  if (!decoded || decoded->empty()) return std::nullopt;
+  const FieldText normalisedSample = normalised(sample, form);
+  std::optional<FieldText> encoded = tryConversion(row.encode, *decoded);
+  const bool roundTrip = encoded && normalised(*encoded, form) == normalisedSample;
+
+  const TextProfile decodedProfile = profileText(*decoded);
+  double quality = plausibility(decodedProfile, profileText(normalisedSample).questionMarks);
+  double units = candidate.shape.units;
+  if (decodesTextToText(form.field)) {
+    const double gain = naturalnessGain(form.field, sample, *decoded);
+    quality *= std::clamp(gain / NATURALNESS_GAIN_FOR_FULL_SCORE, 0.0, 1.0);
+    if (form.field == 14) units = changedCharacters(sample, *decoded).count;
+  }
+  const double structure = evidence(units, form.halfEvidence) * candidate.shape.weight;
+  const double score = structure * quality * (roundTrip ? 1.0 : NO_ROUND_TRIP_FACTOR);
+  if (score <= PLAIN_TEXT_SCORE) return std::nullopt;
+  return FormFit{form.field, score, roundTrip, onOneLine(*decoded, PREVIEW_LENGTH)};
+}
+
+const FormTraits& traitsOf(int field) {
+  return *std::find_if(FORMS.begin(), FORMS.end(), [&](const FormTraits& form) { return form.field == field; });
+}
+
+}  // namespace
+
+std::vector<FormFit> detectForms(const FieldText& text) {
+  // A cheap scan of every form first; only forms whose evidence alone could
+  // beat plain text are decoded, the strongest first.
+  std::vector<Candidate> candidates;
+  for (const FormTraits& form : FORMS) {
+    std::optional<FormShape> shape = scanShape(form.field, text);
+    if (!shape) continue;
+    // Field 14's evidence, the characters its decode changes, is known only after decoding.
+    const double bound = form.field == 14 ? shape->weight : evidence(shape->units, form.halfEvidence) * shape->weight;
+    if (bound > PLAIN_TEXT_SCORE) candidates.push_back({&form, std::move(*shape), bound});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
+  if (candidates.size() > MAX_DECODES) candidates.resize(MAX_DECODES);
+
+  std::vector<FormFit> fits;
+  for (const Candidate& candidate : candidates)
+    if (std::optional<FormFit> fit = judge(candidate)) fits.push_back(std::move(*fit));
+  std::stable_sort(fits.begin(), fits.end(), [](const FormFit& a, const FormFit& b) {
+    return a.score != b.score ? a.score > b.score : a.field < b.field;
+  });
+  return fits;
+}
+
+std::optional<PasteHint> pasteHint(const FieldText& text) {
+  std::vector<FormFit> fits = detectForms(text);
+  if (fits.empty() || !fits.front().wholeText || fits.front().score < PASTE_HINT_SCORE) return std::nullopt;
+  return PasteHint{fits.front().field, std::string("looks like ") + traitsOf(fits.front().field).name +
+                                           " \xE2\x86\x92 decode"};  // U+2192 RIGHTWARDS ARROW
+}
+
+}  // namespace varnelo

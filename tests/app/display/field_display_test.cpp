@@ -1,0 +1,67 @@
+#include "app/display/field_display.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "native/codepage936.h"
+
+namespace varnelo {
+namespace {
+
+TEST(FieldDisplay, LineBreaksShowAsLineFeedsAndComeBackAsCrLf) {
+  EXPECT_EQ(fieldTextToDisplay("a\r\nb\rc\nd"), u"a\nb\nc\nd");
+  EXPECT_EQ(displayToFieldText(u"a\nb\u2029c\u2028d"), "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(displayToFieldText(u"a\nb", u"\n"), "a\nb");
+}
+
+TEST(FieldDisplay, AnEditedTextKeepsTheLineBreaksItHad) {
+  EXPECT_EQ(lineBreakOf("a\nb\n"), u"\n");
+  EXPECT_EQ(lineBreakOf("a\r\nb\nc"), u"\r\n");
+  EXPECT_EQ(lineBreakOf("a\rb"), u"\r\n");
+  EXPECT_EQ(lineBreakOf("ab"), u"\r\n");
+}
+
+TEST(FieldDisplay, NoBreakSpaceAndRawBytesSurviveAnEdit) {
+  const FieldText text = "\xA1\xA1x\xE4\xB8\xAD";  // ideographic space, x, UTF-8 of "中"
+  std::u16string shown = fieldTextToDisplay(text);
+  EXPECT_EQ(displayToFieldText(shown), text);
+  // Code page 936 has no no-break space: it becomes "?", like any character the
+  // code page lacks, and is never quietly turned into a space.
+  EXPECT_EQ(displayToFieldText(u"a\u00A0b\uAC00"), "a?b?");
+}
+
+// Random field texts of bytes that make characters, raw bytes, CR LF and lone CRs.
+FieldText randomBytes(std::mt19937& random, size_t length) {
+  static const char BYTES[] = {'a', ' ', '\r', '\n', '0', '\x81', '\xD6', '\xD0', '\x40', '\x7F', '\xFF', '\x80'};
+  FieldText text;
+  std::uniform_int_distribution<size_t> pick(0, sizeof BYTES - 1);
+  while (text.size() < length) text += BYTES[pick(random)];
+  return text;
+}
+
+TEST(FieldDisplay, AChangedStretchShowsAsThePartBetweenUnchangedOnes) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    const FieldText old = randomBytes(random, round % 40);
+    FieldText text = old;
+    const size_t at = std::uniform_int_distribution<size_t>(0, text.size())(random);
+    const size_t removed = std::min(text.size() - at, std::uniform_int_distribution<size_t>(0, 3)(random));
+    text.replace(at, removed, randomBytes(random, round % 4));
+
+    const ChangedStretch stretch = changedStretch(old, text);
+    ASSERT_EQ(old.substr(0, stretch.start), text.substr(0, stretch.start));
+    ASSERT_EQ(old.substr(stretch.oldEnd), text.substr(stretch.newEnd));
+    const std::u16string shown = fieldTextToDisplay(text);
+    ASSERT_EQ(fieldTextToDisplay(text.substr(0, stretch.start)) +
+                  fieldTextToDisplay(text.substr(stretch.start, stretch.newEnd - stretch.start)) +
+                  fieldTextToDisplay(text.substr(stretch.newEnd)),
+              shown)
+        << "round " << round;
+    ASSERT_EQ(fieldTextToDisplay(old.substr(stretch.oldEnd)), fieldTextToDisplay(text.substr(stretch.newEnd)));
+    ASSERT_EQ(displayLength(text), shown.size()) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace varnelo

@@ -1,0 +1,86 @@
+// Each field's two conversions, as the registry wires them, against literal
+// expected bytes: a swapped direction, a wrong radix or the wrong entry point
+// in the table shows here. Field texts are code page 936: "A中" is 41 D6 D0.
+
+#include "app/registry/field_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/table_test.h"
+
+namespace varnelo {
+namespace {
+
+enum class Direction { Encode, Decode };
+
+struct PinnedConversion {
+  std::string name;
+  int field;
+  Direction direction;
+  FieldText input;
+  FieldText expected;
+};
+
+PinnedConversion encodes(int field, FieldText plain, FieldText form) {
+  return {"Field" + std::to_string(field) + "Encode", field, Direction::Encode, plain, form};
+}
+
+PinnedConversion decodes(int field, FieldText form, FieldText plain) {
+  return {"Field" + std::to_string(field) + "Decode", field, Direction::Decode, form, plain};
+}
+
+const FieldText A_ZHONG = "A\xD6\xD0";
+
+const PinnedConversion PINNED[] = {
+    encodes(2, A_ZHONG, "\\u0041\\u4E2D"),
+    decodes(2, "\\u0041\\u4E2D", A_ZHONG),
+    encodes(3, A_ZHONG, "\\U00000041\\U00004E2D"),
+    decodes(3, "\\U00000041\\U00004E2D", A_ZHONG),
+    encodes(4, A_ZHONG, "&#65;&#20013;"),
+    decodes(4, "&#65;&#20013;", A_ZHONG),
+    encodes(5, A_ZHONG, "&#x41;&#x4E2D;"),
+    decodes(5, "&#x41;&#x4E2D;", A_ZHONG),
+    encodes(6, A_ZHONG, "A-lq6a"),
+    encodes(7, A_ZHONG, "\\x41\\xE4\\xB8\\xAD"),
+    decodes(7, "\\x41\\xE4\\xB8\\xAD", A_ZHONG),
+    encodes(8, A_ZHONG, "\\101\\344\\270\\255"),
+    decodes(8, "\\101\\344\\270\\255", A_ZHONG),
+    encodes(9, A_ZHONG, "QeS4rQ=="),
+    decodes(9, "QeS4rQ==", A_ZHONG),
+    encodes(10, A_ZHONG, "A=E4=B8=AD"),
+    decodes(10, "A=E4=B8=AD", A_ZHONG),
+    encodes(11, A_ZHONG, "A%E4%B8%AD"),
+    decodes(11, "A%E4%B8%AD", A_ZHONG),
+    encodes(12, A_ZHONG, "=?UTF-8?B?QeS4rQ==?="),
+    decodes(12, "=?UTF-8?B?QeS4rQ==?=", A_ZHONG),
+    encodes(13, A_ZHONG, "A%u4E2D"),
+    decodes(13, "A%u4E2D", A_ZHONG),
+    encodes(14, "\xB9\xFA", "\x87\xF8"),  // 国 to 國
+    decodes(14, "\x87\xF8", "\xB9\xFA"),  // 國 to 国
+    encodes(15, A_ZHONG, "A\xE4\xB8\xAD"),
+    decodes(15, "A\xE4\xB8\xAD", A_ZHONG),
+    encodes(16, "-N", "\xD6\xD0"),  // the bytes 2D 4E are the unit U+4E2D
+    decodes(16, "\xD6\xD0", "-N"),
+    encodes(17, A_ZHONG, "{65,214,208}"),
+    decodes(17, "{65,214,208}", A_ZHONG),
+    encodes(18, A_ZHONG, "41E4B8AD"),
+    decodes(18, "41E4B8AD", A_ZHONG),
+};
+
+class FieldTable : public testing::TestWithParam<PinnedConversion> {};
+
+TEST_P(FieldTable, ConvertsAsPinned) {
+  const PinnedConversion& pinned = GetParam();
+  const ConversionField& row = fieldRow(pinned.field);
+  const Conversion& conversion = pinned.direction == Direction::Encode ? row.encode : row.decode;
+  EXPECT_EQ(runConversion(conversion, pinned.input), pinned.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pinned, FieldTable, testing::ValuesIn(PINNED), RowName{});
+
+TEST(FieldTable, Field6HasNoDecode) { EXPECT_FALSE(fieldRow(6).decode.exists()); }
+
+}  // namespace
+}  // namespace varnelo
