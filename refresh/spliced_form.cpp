@@ -110,7 +110,7 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice r
                                           const SplicedForm* previous, const StopFlag* stop,
                                           size_t pieceLength) {
   std::optional<SplicedForm> form;
-  if (rule == Splice::Whole) {
+  if (!cutsInPieces(rule)) {
     std::optional<FieldText> whole = tryConversion(conversion, *input, stop);
     if (!whole) return std::nullopt;
     form.emplace();

@@ -25,7 +25,10 @@ enum class Splice {
   Whole,         // nowhere: always converted whole
   Characters,    // between any two characters (a native conversion: before a byte below 0x40)
   Utf8Triplets,  // where the UTF-8 bytes before the cut are a multiple of three (Base64)
+  AsWrapped,     // a wrapping field's form is worked out, and cut, as the field it wraps
 };
+
+constexpr bool cutsInPieces(Splice splice) { return splice == Splice::Characters || splice == Splice::Utf8Triplets; }
 
 struct Geometry {
   int x, y, width, height;
@@ -54,6 +57,12 @@ struct Wrapping {
   const char* suffix = "";
 };
 
+// What a refresh and the checks know of a field beyond its conversions.
+struct FieldTraits {
+  bool roundTrips = false;   // its decode gives back every text code page 936 holds that it encoded
+  bool startsFirst = false;  // slow and whole by nature: a refresh starts it first, on a core of its own
+};
+
 struct ConversionField {
   int number;
   const char* control;
@@ -67,8 +76,8 @@ struct ConversionField {
   Conversion decode;      // this field's form back to plain text; none for fields 1 and 6
   Wrapping wraps;         // how a refresh gets the encode from another field's
   Splice splice;          // where the encode's input may be cut, so that an edit reconverts only its part
-                          // (a wrapping field follows the field it wraps)
   int encodeCost;         // milliseconds per megabyte of a whole conversion, measured: sets the order a refresh starts them in
+  FieldTraits traits;
 };
 
 // The fields in number order: row i is field i + 1.

@@ -10,11 +10,10 @@ namespace {
 // A decode is waited on by every field, so it goes before any encode.
 constexpr int DECODE_PRIORITY = INT_MAX;
 
-// A script conversion that is always whole (Punycode, the slowest) starts
-// first, on a core of its own; the rest go cheapest first, so that most
-// fields show their result soon.
+// The slowest field starts first, on a core of its own; the rest go cheapest
+// first, so that most fields show their result soon.
 int encodePriority(const ConversionField& row) {
-  return row.splice == Splice::Whole && row.encode.scriptEntry ? DECODE_PRIORITY - 1 : -row.encodeCost;
+  return row.traits.startsFirst ? DECODE_PRIORITY - 1 : -row.encodeCost;
 }
 
 bool sameText(const std::shared_ptr<const ConversionInput>& a, const std::shared_ptr<const ConversionInput>& b) {

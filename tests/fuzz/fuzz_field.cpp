@@ -20,16 +20,6 @@ struct Target {
 
 Target target;
 
-// Fields whose encoding of any text that code page 936 holds decodes back to it.
-bool roundTrips(int field) {
-  switch (field) {
-    case 2: case 3: case 7: case 8: case 9: case 11: case 12: case 13: case 17: case 18:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool isPlainCodePage936(const FieldText& text) {
   return encodeCp936(decodeCp936(text)) == text && decodeCp936(text).find(u'\uFFFD') == std::u16string::npos;
 }
@@ -69,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (output.find('\0') != std::string::npos) fail("result holds a NUL byte", input, output);
   if (runConversion(conversion, input) != output) fail("a second call gave another result", input, output);
 
-  if (target.encode && roundTrips(target.row->number) && isPlainCodePage936(input)) {
+  if (target.encode && target.row->traits.roundTrips && isPlainCodePage936(input)) {
     const FieldText back = runConversion(target.row->decode, output);
     if (back != input) fail("the encoding does not decode back to the text", input, back);
   }

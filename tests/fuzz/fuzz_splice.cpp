@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const FieldText now = split == std::string::npos ? asFieldText(bytes + bytes.substr(0, 1))
                                                    : asFieldText(bytes.substr(split + 3));
   for (const ConversionField& row : FIELD_REGISTRY) {
-    if (row.splice == Splice::Whole) continue;
+    if (!cutsInPieces(row.splice)) continue;
     // Pieces of a few characters, so that short inputs meet many cuts.
     const size_t piece = 1 + size % 7;
     std::optional<SplicedForm> before =

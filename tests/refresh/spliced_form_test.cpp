@@ -61,7 +61,7 @@ TEST_P(SplicedEncode, EqualsTheWholeConversionAfterEveryEdit) {
 std::vector<int> cutFields() {
   std::vector<int> fields;
   for (const ConversionField& row : FIELD_REGISTRY)
-    if (row.encode.exists() && row.splice != Splice::Whole) fields.push_back(row.number);
+    if (cutsInPieces(row.splice)) fields.push_back(row.number);
   return fields;
 }
 

@@ -82,5 +82,15 @@ INSTANTIATE_TEST_SUITE_P(Pinned, FieldTable, testing::ValuesIn(PINNED), RowName{
 
 TEST(FieldTable, Field6HasNoDecode) { EXPECT_FALSE(fieldRow(6).decode.exists()); }
 
+// A wrapping field's form comes from the field it wraps, which has a
+// conversion and a cut of its own.
+TEST(FieldTable, WrappingFieldsAreCutAsTheFieldTheyWrap) {
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    const bool wraps = row.wraps.field != 0;
+    EXPECT_EQ(wraps, row.splice == Splice::AsWrapped) << "field " << row.number;
+    if (wraps) EXPECT_EQ(fieldRow(row.wraps.field).wraps.field, 0) << "field " << row.number;
+  }
+}
+
 }  // namespace
 }  // namespace varnelo
