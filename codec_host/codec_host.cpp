@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "codec_host/cesu8.h"
+#include "codec_host/engine_extensions.h"
 #include "codec_library/codec_library_source.h"
 #include "native/codepage936.h"
 
@@ -18,8 +19,8 @@ struct CodecHost::Engine {
   duk_context* heap = nullptr;
   size_t allocated = 0;
   size_t limit = 0;
-  std::string bytecode;           // the compiled library; empty when it does not compile
-  std::string lazyBytecode;       // the compiled lazy script; empty when there is none
+  bool prepared = false;          // the library compiled and the shared built-ins made read-only
+  bool hasLazyScript = false;
   std::jmp_buf* fatalExit = nullptr;
   bool broken = false;            // a fatal error left the heap unusable
   const StopFlag* stop = nullptr;  // the running call's; once set, the call fails
@@ -84,20 +85,182 @@ duk_ret_t standardFromCharCode(duk_context* ctx) {
 }
 
 struct Call {
-  const std::string* bytecode;
-  const std::string* lazyBytecode;
+  bool hasLazyScript;
   const char* const* lazyGlobals;
   size_t lazyGlobalCount;
   const char* entry;
   const std::string* arguments[3];
 };
 
+// What the heap stash keeps for every call: the compiled scripts and the
+// global object's own properties as the engine made them.
 constexpr const char* CURRENT_CALL = "currentCall";
+constexpr const char* LIBRARY = "library";
+constexpr const char* LAZY_SCRIPT = "lazyScript";
+constexpr const char* GLOBAL_NAMES = "globalNames";
+constexpr const char* GLOBAL_VALUES = "globalValues";
+constexpr const char* GLOBAL_ATTRIBUTES = "globalAttributes";
+constexpr const char* DATE_PROTOTYPE = "datePrototype";
+// Beside a global's attributes: its value is the global object itself.
+constexpr duk_uint_t NAMES_GLOBAL_OBJECT = 1u << 30;
 
-void pushCompiledFunction(duk_context* ctx, const std::string& bytecode) {
-  duk_push_external_buffer(ctx);
-  duk_config_buffer(ctx, -1, const_cast<char*>(bytecode.data()), bytecode.size());
-  duk_load_function(ctx);
+// Makes every object reachable from the built-ins and the global object's
+// properties (through properties, accessors and prototypes) read-only, the
+// global object aside: all calls share them, and what one call could change
+// there the next would see.
+constexpr const char* FREEZE_REACHABLE = R"js((function (builtins, globalObject) {
+  var pending = builtins.slice();
+  var names = Object.getOwnPropertyNames(globalObject);
+  for (var n = 0; n < names.length; n++) {
+    pending.push(globalObject[names[n]]);
+  }
+  while (pending.length > 0) {
+    var object = pending.pop();
+    if (object === null || object === globalObject ||
+        (typeof object !== 'object' && typeof object !== 'function') || Object.isFrozen(object)) {
+      continue;
+    }
+    Object.freeze(object);
+    pending.push(Object.getPrototypeOf(object));
+    var keys = Object.getOwnPropertyNames(object).concat(Object.getOwnPropertySymbols(object));
+    for (var i = 0; i < keys.length; i++) {
+      var property = Object.getOwnPropertyDescriptor(object, keys[i]);
+      pending.push(property.value, property.get, property.set);
+    }
+  }
+}))js";
+
+duk_uint_t definitionFlags(duk_context* ctx, duk_idx_t descriptor) {
+  descriptor = duk_require_normalize_index(ctx, descriptor);
+  duk_uint_t flags = DUK_DEFPROP_HAVE_VALUE | DUK_DEFPROP_HAVE_WRITABLE | DUK_DEFPROP_HAVE_ENUMERABLE |
+                     DUK_DEFPROP_HAVE_CONFIGURABLE;
+  if (duk_get_prop_string(ctx, descriptor, "writable") && duk_to_boolean(ctx, -1)) flags |= DUK_DEFPROP_WRITABLE;
+  if (duk_get_prop_string(ctx, descriptor, "enumerable") && duk_to_boolean(ctx, -1))
+    flags |= DUK_DEFPROP_ENUMERABLE;
+  if (duk_get_prop_string(ctx, descriptor, "configurable") && duk_to_boolean(ctx, -1))
+    flags |= DUK_DEFPROP_CONFIGURABLE;
+  duk_pop_3(ctx);
+  return flags;
+}
+
+// Keeps the names, values and attributes of the global object's own
+// properties in the heap stash, from which each call's global object is made.
+void keepGlobalProperties(duk_context* ctx) {
+  duk_push_heap_stash(ctx);
+  duk_push_global_object(ctx);
+  void* globalObject = duk_get_heapptr(ctx, -1);
+  duk_idx_t global = duk_get_top_index(ctx);
+  duk_idx_t names = duk_push_array(ctx);
+  duk_idx_t values = duk_push_array(ctx);
+  duk_idx_t attributes = duk_push_array(ctx);
+  duk_enum(ctx, global, DUK_ENUM_OWN_PROPERTIES_ONLY | DUK_ENUM_INCLUDE_NONENUMERABLE | DUK_ENUM_INCLUDE_SYMBOLS);
+  for (duk_uarridx_t i = 0; duk_next(ctx, -1, 0); ++i) {
+    duk_dup_top(ctx);
+    duk_put_prop_index(ctx, names, i);
+    duk_get_prop_desc(ctx, global, 0);
+    if (duk_has_prop_string(ctx, -1, "get")) duk_type_error(ctx, "global accessor");
+    duk_uint_t flags = definitionFlags(ctx, -1);
+    duk_get_prop_string(ctx, -1, "value");
+    if (duk_get_heapptr(ctx, -1) == globalObject) flags |= NAMES_GLOBAL_OBJECT;
+    duk_put_prop_index(ctx, values, i);
+    duk_push_uint(ctx, flags);
+    duk_put_prop_index(ctx, attributes, i);
+    duk_pop(ctx);
+  }
+  duk_pop(ctx);
+  duk_put_prop_string(ctx, -5, GLOBAL_ATTRIBUTES);
+  duk_put_prop_string(ctx, -4, GLOBAL_VALUES);
+  duk_put_prop_string(ctx, -3, GLOBAL_NAMES);
+  duk_pop_2(ctx);
+}
+
+void freezeBuiltins(duk_context* ctx) {
+  duk_push_string(ctx, FREEZE_REACHABLE);
+  duk_push_string(ctx, "freeze");
+  duk_compile(ctx, DUK_COMPILE_EVAL);
+  duk_call(ctx, 0);
+  duk_push_array(ctx);
+  duk_idx_t count = varnelo_push_builtin_objects(ctx);
+  for (duk_idx_t i = count - 1; i >= 0; --i) duk_put_prop_index(ctx, -2 - i, static_cast<duk_uarridx_t>(i));
+  duk_push_global_object(ctx);
+  duk_call(ctx, 2);
+  duk_pop(ctx);
+}
+
+// Compiles `source` into the heap stash under `key`; false when it does not compile.
+bool compileInto(duk_context* ctx, std::string_view source, const char* key) {
+  duk_push_heap_stash(ctx);
+  duk_push_lstring(ctx, source.data(), source.size());
+  duk_push_string(ctx, "codec_library");
+  bool compiled = duk_pcompile(ctx, 0) == 0;
+  if (compiled) duk_put_prop_string(ctx, -2, key);
+  else duk_pop(ctx);
+  duk_pop(ctx);
+  return compiled;
+}
+
+// Runs once per heap, in a protected call, before any script: installs the
+// standard String.fromCharCode, keeps the global properties for the calls'
+// global objects and makes the built-ins read-only.
+duk_ret_t prepareBuiltins(duk_context* ctx, void*) {
+  duk_get_global_string(ctx, "String");
+  duk_push_c_function(ctx, standardFromCharCode, DUK_VARARGS);
+  duk_put_prop_string(ctx, -2, "fromCharCode");
+  duk_pop(ctx);
+  keepGlobalProperties(ctx);
+  freezeBuiltins(ctx);
+  duk_push_heap_stash(ctx);
+  duk_eval_string(ctx, "Date.prototype");
+  duk_put_prop_string(ctx, -2, DATE_PROTOTYPE);
+  duk_pop(ctx);
+  return 0;
+}
+
+// Date.prototype is a Date, whose setters change its time even when it is
+// frozen: each call finds it at its first time, NaN.
+void resetDatePrototype(duk_context* ctx) {
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, DATE_PROTOTYPE);
+  duk_get_prop_string(ctx, -1, "setTime");
+  duk_swap_top(ctx, -2);
+  duk_push_nan(ctx);
+  duk_call_method(ctx, 1);
+  duk_pop_2(ctx);
+}
+
+// Gives the calling thread a new global object, with the properties the
+// engine's global object had before any script ran.
+void enterFreshGlobal(duk_context* ctx) {
+  duk_idx_t global = duk_push_object(ctx);
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, GLOBAL_NAMES);
+  duk_get_prop_string(ctx, -2, GLOBAL_VALUES);
+  duk_get_prop_string(ctx, -3, GLOBAL_ATTRIBUTES);
+  const duk_idx_t names = global + 2, values = global + 3, attributes = global + 4;
+  const duk_size_t count = duk_get_length(ctx, names);
+  for (duk_uarridx_t i = 0; i < count; ++i) {
+    duk_get_prop_index(ctx, names, i);
+    duk_get_prop_index(ctx, attributes, i);
+    const duk_uint_t flags = duk_get_uint(ctx, -1);
+    duk_pop(ctx);
+    if (flags & NAMES_GLOBAL_OBJECT) duk_dup(ctx, global);
+    else duk_get_prop_index(ctx, values, i);
+    duk_def_prop(ctx, global, flags & ~NAMES_GLOBAL_OBJECT);
+  }
+  duk_pop_n(ctx, 4);
+  duk_set_global_object(ctx);
+}
+
+// Runs the script compiled into the heap stash under `key` in the calling
+// thread's global environment.
+void runCompiled(duk_context* ctx, const char* key) {
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, key);
+  varnelo_push_function_in_global_env(ctx, -1);
+  duk_remove(ctx, -2);
+  duk_remove(ctx, -2);
+  duk_call(ctx, 0);
+  duk_pop(ctx);
 }
 
 // The getter that stands in for each lazy global until one is read: it removes
@@ -110,15 +273,13 @@ duk_ret_t loadLazyScript(duk_context* ctx) {
   duk_pop_2(ctx);
   duk_push_global_object(ctx);
   for (size_t i = 0; i < call->lazyGlobalCount; ++i) duk_del_prop_string(ctx, -1, call->lazyGlobals[i]);
-  pushCompiledFunction(ctx, *call->lazyBytecode);
-  duk_call(ctx, 0);
-  duk_pop(ctx);
+  runCompiled(ctx, LAZY_SCRIPT);
   duk_get_prop_string(ctx, -1, call->lazyGlobals[duk_get_current_magic(ctx)]);
   return 1;
 }
 
 void installLazyGlobals(duk_context* ctx, const Call& call) {
-  if (call.lazyBytecode->empty()) return;
+  if (!call.hasLazyScript) return;
   duk_push_heap_stash(ctx);
   duk_push_pointer(ctx, const_cast<Call*>(&call));
   duk_put_prop_string(ctx, -2, CURRENT_CALL);
@@ -133,22 +294,22 @@ void installLazyGlobals(duk_context* ctx, const Call& call) {
   duk_pop(ctx);
 }
 
-// Runs inside a protected call on a fresh thread: prepares the environment,
-// executes the library, calls the entry point and leaves its string result.
+// Runs inside a protected call on a new thread: gives it a global environment
+// of its own, executes the library there, calls the entry point and leaves its
+// string result.
 duk_ret_t callEntryPoint(duk_context* ctx, void* udata) {
   const Call* call = static_cast<const Call*>(udata);
-
-  duk_get_global_string(ctx, "String");
-  duk_push_c_function(ctx, standardFromCharCode, DUK_VARARGS);
-  duk_put_prop_string(ctx, -2, "fromCharCode");
-  duk_pop(ctx);
+  enterFreshGlobal(ctx);
+  resetDatePrototype(ctx);
   installLazyGlobals(ctx, *call);
 
   // Like a script host's "execute statement", a library that throws part way
   // still leaves whatever it defined before the throw.
-  pushCompiledFunction(ctx, *call->bytecode);
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, LIBRARY);
+  varnelo_push_function_in_global_env(ctx, -1);
   duk_pcall(ctx, 0);
-  duk_pop(ctx);
+  duk_pop_3(ctx);
 
   duk_get_global_string(ctx, call->entry);
   if (!duk_is_callable(ctx, -1)) return DUK_RET_TYPE_ERROR;
@@ -161,13 +322,6 @@ duk_ret_t callEntryPoint(duk_context* ctx, void* udata) {
     duk_push_string(ctx, "");
   }
   duk_to_string(ctx, -1);
-  return 1;
-}
-
-duk_ret_t compileScript(duk_context* ctx, void*) {
-  duk_push_string(ctx, "codec_library");
-  duk_compile(ctx, 0);
-  duk_dump_function(ctx);
   return 1;
 }
 
@@ -202,33 +356,22 @@ void CodecHost::startEngine() {
     engine_->broken = true;
     return;
   }
-  engine_->bytecode = compile(source_);
-  if (!lazySource_.empty()) engine_->lazyBytecode = compile(lazySource_);
-}
-
-std::string CodecHost::compile(const std::string& source) {
-  duk_context* ctx = engine_->heap;
-  std::string bytecode;
-  duk_push_lstring(ctx, source.data(), source.size());
-  if (duk_safe_call(ctx, compileScript, nullptr, 1, 1) == DUK_EXEC_SUCCESS) {
-    duk_size_t size = 0;
-    const char* data = static_cast<const char*>(duk_get_buffer_data(ctx, -1, &size));
-    bytecode.assign(data, size);
-  }
-  duk_pop(ctx);
-  return bytecode;
+  duk_context* heap = engine_->heap;
+  engine_->prepared = duk_safe_call(heap, prepareBuiltins, nullptr, 0, 1) == DUK_EXEC_SUCCESS &&
+                      compileInto(heap, source_, LIBRARY);
+  duk_pop(heap);
+  engine_->hasLazyScript = !lazySource_.empty() && compileInto(heap, lazySource_, LAZY_SCRIPT);
 }
 
 std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u16string_view text,
                                                   std::u16string_view second,
                                                   std::u16string_view third, const StopFlag* stop) {
   if (engine_->broken) startEngine();
-  if (engine_->broken || engine_->bytecode.empty()) return std::nullopt;
+  if (engine_->broken || !engine_->prepared) return std::nullopt;
 
   const std::string entryName(entry);
   const std::string arguments[3] = {utf16ToCesu8(text), utf16ToCesu8(second), utf16ToCesu8(third)};
-  const Call call{&engine_->bytecode,
-                  &engine_->lazyBytecode,
+  const Call call{engine_->hasLazyScript,
                   lazyGlobalNames_.data(),
                   lazyGlobalNames_.size(),
                   entryName.c_str(),
@@ -241,7 +384,9 @@ std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u
   engine_->stop = stop;
   if (setjmp(fatalExit) == 0) {
     duk_context* heap = engine_->heap;
-    duk_push_thread_new_globalenv(heap);
+    // The new thread shares the heap's read-only built-ins; the call gives it
+    // a global object of its own before anything else runs.
+    duk_push_thread(heap);
     duk_context* thread = duk_get_context(heap, -1);
     if (duk_safe_call(thread, callEntryPoint, const_cast<Call*>(&call), 0, 1) == DUK_EXEC_SUCCESS) {
       duk_size_t size = 0;

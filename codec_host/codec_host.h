@@ -25,9 +25,11 @@ struct LazyScript {
 using StopFlag = std::atomic<bool>;
 
 // Runs one entry point of an ECMAScript library in a fresh global environment
-// per call. The library is compiled once; each call loads it into a new engine
-// thread with its own globals and built-ins, so nothing one call leaves behind
-// is visible to the next.
+// per call. The library is compiled once per heap; each call runs it on a new
+// engine thread with a global object of its own. The built-in objects
+// (String.prototype, Array.prototype, Math, ...) are made read-only once and
+// shared by all calls: a call's changes to them fail, as they would on frozen
+// objects. So nothing one call leaves behind is visible to the next.
 class CodecHost {
  public:
   // Beyond memoryLimit bytes the engine's allocations fail, and the call with them.
@@ -65,7 +67,6 @@ class CodecHost {
 
  private:
   void startEngine();
-  std::string compile(const std::string& source);
 
   std::string source_;
   std::string lazySource_;

@@ -1,5 +1,7 @@
 #include "codec_host/codec_host.h"
 
+#include "tests/table_test.h"
+
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -30,14 +32,17 @@ function recurse() { return recurse() + 1; }
 function exhaust() { var kept = [], s = "x"; for (;;) { s = s + s; kept.push(s); } }
 // Fills the engine heap for good: a finalizer runs on the engine's own thread,
 // where a plain call's "this" is that thread's global object, which outlives
-// every call. What the finalizer keeps there (its own globals too, through
-// itself) leaves the next call no memory for its thread, which the host
-// creates outside any protected call: the engine fails fatally. The 16 KB let
-// go at the end leave the engine room to word its fatal error (without it, it
-// recurses until the stack overflows) but not room for a thread.
+// every call. What the finalizer keeps there (itself, and through it the
+// globals of the call that made it, that call's thread among them) leaves the
+// next call no memory for its thread, which the host creates outside any
+// protected call: the engine fails fatally. The 256 bytes let go at the end
+// leave the engine room to word its fatal error (without them, it recurses
+// until the stack overflows) but not room for a thread.
+var fillingThread;
 function fillEngineHeap() {
+  fillingThread = Duktape.Thread.current();
   Duktape.fin({}, function () {
-    var kept = this.keptForever = [arguments.callee, new ArrayBuffer(16384)];
+    var kept = this.keptForever = [arguments.callee, new ArrayBuffer(256)];
     for (var size = 1 << 20; size >= 1; size >>= 1)
       try { for (;;) kept.push(new ArrayBuffer(size)); } catch (e) {}
     kept[1] = null;
@@ -99,6 +104,95 @@ TEST(CodecHost, NoStateSurvivesACall) {
   EXPECT_EQ(host.run("leaveState", "", "", ""), "left");
   EXPECT_EQ(host.run("seeState", "", "", ""), "fresh");
 }
+
+// A library with state of its own at the top level, and a lazy script whose
+// globals it reads; "evaluate" runs any code in the call's global scope.
+const char* const STATEFUL_LIBRARY = R"js(
+function evaluate(code) { return String((0, eval)(code)); }
+function libraryFunction() {}
+var LIBRARY_TABLE = {a: 1};
+var nextNumber = (function () { var n = 0; return function () { return ++n; }; })();
+var MATCH_LETTER = /[a-z]/;
+)js";
+const char* const STATEFUL_LAZY_SCRIPT = "var LAZY_TABLE = {a: 1}, LAZY_TEXT = 'lazy';";
+
+// Code that changes something in one call, and code that reads it back, which
+// must read the same before the change and in the next call.
+struct LeftBehindCase {
+  const char* name;
+  const char* change;
+  const char* probe;
+  const char* fresh;
+};
+
+class NothingLeftBehind : public testing::TestWithParam<LeftBehindCase> {};
+
+TEST_P(NothingLeftBehind, TheNextCallSeesAFreshEnvironment) {
+  const LeftBehindCase& row = GetParam();
+  CodecHost host(STATEFUL_LIBRARY, {STATEFUL_LAZY_SCRIPT, {"LAZY_TABLE", "LAZY_TEXT"}});
+  EXPECT_EQ(host.run("evaluate", row.probe, "", ""), row.fresh) << "before the change";
+  host.run("evaluate", row.change, "", "");
+  EXPECT_EQ(host.run("evaluate", row.probe, "", ""), row.fresh) << "after the change";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodecHost, NothingLeftBehind,
+    testing::Values(
+        // Globals.
+        LeftBehindCase{"DeclaredGlobal", "var leftBehind = 1", "typeof leftBehind", "undefined"},
+        LeftBehindCase{"AssignedGlobal", "leftBehind = 1", "typeof leftBehind", "undefined"},
+        LeftBehindCase{"GlobalThroughThis", "this.leftBehind = 1", "typeof leftBehind", "undefined"},
+        LeftBehindCase{"GlobalThroughGlobalThis", "globalThis.leftBehind = 1", "typeof leftBehind",
+                       "undefined"},
+        LeftBehindCase{"GlobalFromAFunctionConstructor", "Function('leftBehind = 1')()",
+                       "typeof leftBehind", "undefined"},
+        LeftBehindCase{"GlobalFromAnotherThread",
+                       "Duktape.Thread.resume(new Duktape.Thread(function () { leftBehind = 1; }))",
+                       "typeof leftBehind", "undefined"},
+        LeftBehindCase{"ReplacedBuiltInGlobal", "String = null", "typeof String", "function"},
+        LeftBehindCase{"DeletedBuiltInGlobal", "delete Math", "typeof Math", "object"},
+        LeftBehindCase{"GlobalThisItself", "globalThis = null", "globalThis === this", "true"},
+        // Built-in objects.
+        LeftBehindCase{"PropertyAddedToStringPrototype", "String.prototype.extra = 1", "typeof ''.extra",
+                       "undefined"},
+        LeftBehindCase{"StringMethodReplaced", "String.prototype.charCodeAt = function () { return 0; }",
+                       "'A'.charCodeAt(0)", "65"},
+        LeftBehindCase{"ArrayMethodReplaced", "Array.prototype.join = function () { return 'x'; }",
+                       "[1, 2].join('-')", "1-2"},
+        LeftBehindCase{"ElementAddedToArrayPrototype", "Array.prototype[0] = 'x'", "[][0]", "undefined"},
+        LeftBehindCase{"PropertyDefinedOnObjectPrototype",
+                       "Object.defineProperty(Object.prototype, 'extra', {value: 1})", "typeof {}.extra",
+                       "undefined"},
+        LeftBehindCase{"PrototypeOfAPrototypeChanged", "Object.setPrototypeOf(Array.prototype, null)",
+                       "typeof [].hasOwnProperty", "function"},
+        LeftBehindCase{"FromCharCodeReplaced", "String.fromCharCode = function () { return 'x'; }",
+                       "String.fromCharCode(65)", "A"},
+        LeftBehindCase{"MathFunctionReplaced", "Math.max = Math.min", "Math.max(1, 2)", "2"},
+        LeftBehindCase{"ErrorNameChanged", "Error.prototype.name = 'Changed'", "new Error('m').name", "Error"},
+        LeftBehindCase{"ErrorHookInstalled", "Duktape.errCreate = function (e) { e.extra = 1; return e; }",
+                       "typeof new Error().extra", "undefined"},
+        LeftBehindCase{"DatePrototypeTimeSet", "Date.prototype.setTime(0)", "Date.prototype.getTime()", "NaN"},
+        LeftBehindCase{"FinalizerSetOnABuiltIn", "Duktape.fin(Object.prototype, function () {})",
+                       "typeof Duktape.fin(Object.prototype)", "undefined"},
+        LeftBehindCase{"PropertyAddedToAFunctionPrototype", "Function.prototype.extra = 1",
+                       "typeof evaluate.extra", "undefined"},
+        // The library's own functions and objects.
+        LeftBehindCase{"PropertyAddedToALibraryFunction", "libraryFunction.extra = 1",
+                       "typeof libraryFunction.extra", "undefined"},
+        LeftBehindCase{"PropertyAddedToALibraryPrototype", "libraryFunction.prototype.extra = 1",
+                       "typeof new libraryFunction().extra", "undefined"},
+        LeftBehindCase{"LibraryTableChanged", "LIBRARY_TABLE.b = 2", "typeof LIBRARY_TABLE.b", "undefined"},
+        LeftBehindCase{"LibraryGlobalReplaced", "LIBRARY_TABLE = null", "typeof LIBRARY_TABLE", "object"},
+        LeftBehindCase{"LibraryFunctionReplaced", "evaluate = null", "typeof evaluate", "function"},
+        LeftBehindCase{"StateInALibraryClosure", "nextNumber(); nextNumber()", "nextNumber()", "1"},
+        LeftBehindCase{"LastIndexOfALibraryPattern", "MATCH_LETTER.lastIndex = 5", "MATCH_LETTER.lastIndex",
+                       "0"},
+        // The lazily loaded globals, before and after their first read.
+        LeftBehindCase{"LazyTableChanged", "LAZY_TABLE.b = 2", "typeof LAZY_TABLE.b", "undefined"},
+        LeftBehindCase{"LazyGlobalReplacedUnread", "LAZY_TEXT = null", "LAZY_TEXT", "lazy"},
+        LeftBehindCase{"LazyGlobalReplacedAfterARead", "LAZY_TABLE.a; LAZY_TEXT = null", "LAZY_TEXT", "lazy"},
+        LeftBehindCase{"LazyGlobalDeleted", "delete LAZY_TEXT", "LAZY_TEXT", "lazy"}),
+    RowName());
 
 TEST(CodecHost, ALazyScriptRunsOnlyWhenACallReadsOneOfItsGlobals) {
   const char* library = R"js(
