@@ -23,7 +23,7 @@ struct CodecHost::Engine {
   bool hasLazyScript = false;
   std::jmp_buf* fatalExit = nullptr;
   bool broken = false;            // a fatal error left the heap unusable
-  const StopFlag* stop = nullptr;  // the running call's; once set, the call fails
+  const StopRequest* stop = nullptr;  // the running call's; once set, the call fails
 };
 
 }  // namespace varnelo
@@ -365,7 +365,7 @@ void CodecHost::startEngine() {
 
 std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u16string_view text,
                                                   std::u16string_view second,
-                                                  std::u16string_view third, const StopFlag* stop) {
+                                                  std::u16string_view third, const StopRequest* stop) {
   if (engine_->broken) startEngine();
   if (engine_->broken || !engine_->prepared) return std::nullopt;
 
@@ -409,7 +409,7 @@ std::optional<FieldText> CodecHost::run(std::string_view entry, const FieldText&
 
 std::optional<FieldText> CodecHost::runDecoded(std::string_view entry, std::u16string_view text,
                                                const FieldText& second, const FieldText& third,
-                                               const StopFlag* stop) {
+                                               const StopRequest* stop) {
   std::optional<std::u16string> result =
       runUnits(entry, text, decodeCp936(second), decodeCp936(third), stop);
   if (!result) return std::nullopt;

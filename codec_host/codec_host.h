@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "native/field_text.h"
+#include "native/stop_request.h"
 
 struct duk_hthread;
 
@@ -20,9 +21,6 @@ struct LazyScript {
   std::string_view source;
   std::vector<std::string> globals;
 };
-
-// Set by whoever no longer wants a call's result; the call then stops and fails.
-using StopFlag = std::atomic<bool>;
 
 // Runs one entry point of an ECMAScript library in a fresh global environment
 // per call. The library is compiled once per heap; each call runs it on a new
@@ -47,7 +45,7 @@ class CodecHost {
   // running out of memory or failing fatally, *stop set while it runs).
   std::optional<std::u16string> runUnits(std::string_view entry, std::u16string_view text,
                                          std::u16string_view second, std::u16string_view third,
-                                         const StopFlag* stop = nullptr);
+                                         const StopRequest* stop = nullptr);
 
   // runUnits on field texts: arguments decoded from code page 936, the result
   // cut at its first U+0000 and encoded with "?" for what the code page lacks;
@@ -57,7 +55,7 @@ class CodecHost {
   // run, on a text already decoded from code page 936.
   std::optional<FieldText> runDecoded(std::string_view entry, std::u16string_view text,
                                       const FieldText& second, const FieldText& third,
-                                      const StopFlag* stop = nullptr);
+                                      const StopRequest* stop = nullptr);
 
   // The embedded codec library's host of the calling thread (each thread has
   // its own engine heap).

@@ -5,8 +5,9 @@
 namespace varnelo {
 
 // Set by a caller that no longer wants a result. The long loops of the native
-// conversions ask it every so often and then stop early; what they return
-// then is partial, and the caller drops it.
+// conversions and the script engine's interrupt check ask it every so often
+// and then stop early; what they return then is partial or nothing, and the
+// caller drops it.
 using StopRequest = std::atomic<bool>;
 
 // Asked once per step of a long loop: whether to stop. It reads the request

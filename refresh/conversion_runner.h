@@ -3,9 +3,13 @@
 #include <exception>
 #include <memory>
 
-#include "codec_host/codec_host.h"
+#include "native/stop_request.h"
 
 namespace varnelo {
+
+// The flag of a job the rules started: set when nothing waits for its result
+// any more, and the work stops where it next asks.
+using StopFlag = StopRequest;
 
 // Where the event rules get their conversions done: at once, or beside the
 // window with the result handed back to the rules' thread.

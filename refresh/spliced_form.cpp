@@ -41,7 +41,7 @@ struct Cuts {
 
 template <typename Sequence>
 std::optional<SplicedForm> splice(const Sequence& text, const Sequence* old, const SplicedForm* previous,
-                                  Splice rule, size_t pieceLength, const StopFlag* stop,
+                                  Splice rule, size_t pieceLength, const StopRequest* stop,
                                   const std::function<std::optional<FieldText>(size_t, size_t)>& convert) {
   const Cuts<Sequence> cuts{text, rule};
   SplicedForm form;
@@ -107,7 +107,7 @@ std::optional<SplicedForm> splice(const Sequence& text, const Sequence* old, con
 
 std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice rule,
                                           std::shared_ptr<const ConversionInput> input,
-                                          const SplicedForm* previous, const StopFlag* stop,
+                                          const SplicedForm* previous, const StopRequest* stop,
                                           size_t pieceLength) {
   std::optional<SplicedForm> form;
   if (!cutsInPieces(rule)) {

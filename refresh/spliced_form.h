@@ -33,7 +33,7 @@ inline constexpr size_t SPLICE_PIECE_LENGTH = 4096;
 // when the conversion fails.
 std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice splice,
                                           std::shared_ptr<const ConversionInput> input,
-                                          const SplicedForm* previous, const StopFlag* stop = nullptr,
+                                          const SplicedForm* previous, const StopRequest* stop = nullptr,
                                           size_t pieceLength = SPLICE_PIECE_LENGTH);
 
 }  // namespace varnelo

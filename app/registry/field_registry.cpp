@@ -22,24 +22,24 @@ const Wrapping NO_WRAPPING{};
 const Wrapping MIME_WORD_AROUND_BASE64{9, "=?UTF-8?B?", "?="};
 constexpr Splice AS_WRAPPED = Splice::AsWrapped;
 
-FieldText traditionalOfText(const ConversionInput& input, const StopFlag*) { return toTraditionalChinese(input.bytes()); }
-FieldText simplifiedOfText(const ConversionInput& input, const StopFlag*) { return toSimplifiedChinese(input.bytes()); }
-FieldText utf8OfText(const ConversionInput& input, const StopFlag*) { return input.utf8(); }
-FieldText textOfUtf8(const ConversionInput& input, const StopFlag*) { return utf8ToGbk(input.bytes()); }
-FieldText utf16leOfBytes(const ConversionInput& input, const StopFlag* stop) {
+FieldText traditionalOfText(const ConversionInput& input, const StopRequest*) { return toTraditionalChinese(input.bytes()); }
+FieldText simplifiedOfText(const ConversionInput& input, const StopRequest*) { return toSimplifiedChinese(input.bytes()); }
+FieldText utf8OfText(const ConversionInput& input, const StopRequest*) { return input.utf8(); }
+FieldText textOfUtf8(const ConversionInput& input, const StopRequest*) { return utf8ToGbk(input.bytes()); }
+FieldText utf16leOfBytes(const ConversionInput& input, const StopRequest* stop) {
   return utf16leBytesToGbk(input.bytes(), stop);
 }
-FieldText textOfUtf16le(const ConversionInput& input, const StopFlag*) {
+FieldText textOfUtf16le(const ConversionInput& input, const StopRequest*) {
   return asFieldText(gbkToUtf16leBytes(input.bytes()));
 }
-FieldText byteListOfText(const ConversionInput& input, const StopFlag* stop) {
+FieldText byteListOfText(const ConversionInput& input, const StopRequest* stop) {
   return bytesToByteList(input.bytes(), stop);
 }
-FieldText textOfByteList(const ConversionInput& input, const StopFlag* stop) {
+FieldText textOfByteList(const ConversionInput& input, const StopRequest* stop) {
   return asFieldText(byteListToBytes(input.bytes(), stop));
 }
-FieldText utf8HexOfText(const ConversionInput& input, const StopFlag*) { return bytesToHexText(input.utf8()); }
-FieldText textOfUtf8Hex(const ConversionInput& input, const StopFlag*) {
+FieldText utf8HexOfText(const ConversionInput& input, const StopRequest*) { return bytesToHexText(input.utf8()); }
+FieldText textOfUtf8Hex(const ConversionInput& input, const StopRequest*) {
   return utf8ToGbk(asFieldText(hexTextToBytes(input.bytes())));
 }
 
@@ -91,7 +91,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
 // clang-format on
 
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
-                                       const StopFlag* stop) {
+                                       const StopRequest* stop) {
   if (conversion.scriptEntry)
     return CodecHost::forThisThread().runDecoded(conversion.scriptEntry, input.units(), conversion.second,
                                                  conversion.third, stop);

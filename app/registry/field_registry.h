@@ -35,7 +35,7 @@ struct Geometry {
 };
 
 // A native conversion; it may stop early, with a partial result, once *stop is set.
-using NativeConversion = FieldText (*)(const ConversionInput&, const StopFlag* stop);
+using NativeConversion = FieldText (*)(const ConversionInput&, const StopRequest* stop);
 
 // A conversion: an entry point of the codec library with its two option
 // arguments, or a native function.
@@ -100,7 +100,7 @@ inline constexpr int CLIENT_HEIGHT = 646;
 // engine's memory cap or a fatal engine error, *stop set while it ran; native
 // conversions fail only when stopped).
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
-                                       const StopFlag* stop = nullptr);
+                                       const StopRequest* stop = nullptr);
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);
 // tryConversion with the empty text for a failure, as a field shows it.
 FieldText runConversion(const Conversion& conversion, const FieldText& text);

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCutField, SplicedEncode, testing::ValuesIn(cutFiel
 
 // A native conversion cut anywhere that counts the pieces it is given.
 int piecesConverted = 0;
-FieldText countedUppercase(const ConversionInput& input, const StopFlag* = nullptr) {
+FieldText countedUppercase(const ConversionInput& input, const StopRequest* = nullptr) {
   ++piecesConverted;
   FieldText upper = input.bytes();
   for (char& c : upper)

@@ -88,7 +88,9 @@ TEST(FieldTable, WrappingFieldsAreCutAsTheFieldTheyWrap) {
   for (const ConversionField& row : FIELD_REGISTRY) {
     const bool wraps = row.wraps.field != 0;
     EXPECT_EQ(wraps, row.splice == Splice::AsWrapped) << "field " << row.number;
-    if (wraps) EXPECT_EQ(fieldRow(row.wraps.field).wraps.field, 0) << "field " << row.number;
+    if (wraps) {
+      EXPECT_EQ(fieldRow(row.wraps.field).wraps.field, 0) << "field " << row.number;
+    }
   }
 }
 
