@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cstdint>
 
+#include "native/codepage936.h"
+
 namespace varnelo {
 namespace {
-
-// A byte of 0x80 or above starts a two-byte code page 936 character.
-bool isLeadByte(unsigned char byte) { return byte >= 0x80; }
 
 // The full-width forms that count as their ASCII characters in a number.
 FieldText normaliseFullWidth(std::string_view piece) {
@@ -15,7 +14,7 @@ FieldText normaliseFullWidth(std::string_view piece) {
   normalised.reserve(piece.size());
   for (size_t i = 0; i < piece.size();) {
     auto lead = static_cast<unsigned char>(piece[i]);
-    if (!isLeadByte(lead) || i + 1 == piece.size()) {
+    if (!pairsWithNextByteInScan(lead) || i + 1 == piece.size()) {
       normalised += piece[i++];
       continue;
     }
@@ -67,7 +66,7 @@ ByteBuffer byteListToBytes(const FieldText& text, const StopRequest* stop) {
   size_t pieceStart = 0;
   StopCheck stopped(stop);
   for (size_t i = 0; i < rest.size() && !stopped();) {
-    if (isLeadByte(static_cast<unsigned char>(rest[i]))) {
+    if (pairsWithNextByteInScan(static_cast<unsigned char>(rest[i]))) {
       i += 2;  // a comma here is the trail byte of a character, not a separator
       continue;
     }

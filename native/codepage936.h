@@ -16,6 +16,11 @@ namespace varnelo {
 constexpr bool isCodePage936LeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 constexpr bool isCodePage936TrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 constexpr bool alwaysStartsCodePage936Character(unsigned char byte) { return byte < 0x40; }
+// The byte list and hex readers scan more coarsely: any byte of 0x80 or above
+// takes the next byte with it, 0x80 (a character on its own in the code page)
+// included. That is how those readers are defined, so a separator right after
+// such a byte stays part of the text in every version of the program.
+constexpr bool pairsWithNextByteInScan(unsigned char byte) { return byte >= 0x80; }
 
 // Code page 936 bytes to UTF-16 units; a byte that starts no valid character
 // becomes U+FFFD.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "native/codepage936.h"
+
 namespace varnelo {
 namespace {
 
@@ -50,7 +52,7 @@ ByteBuffer hexTextToBytes(const FieldText& text) {
   digits.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x80 && i + 1 < text.size()) {
+    if (pairsWithNextByteInScan(byte) && i + 1 < text.size()) {
       digits += text[i];
       digits += text[++i];
     } else if (byte != ' ' && byte != '\t' && byte != '\r' && byte != '\n') {

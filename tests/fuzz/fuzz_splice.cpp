@@ -1,35 +1,52 @@
-// An edit of a text, spliced: the fuzzer's bytes are an old text and a new
-// one (split at the first 0xFF 0xFE 0xFD, else the new one is the old one
-// with the input's first byte appended). For every field whose form is kept
-// in pieces, the form spliced from the old text's form must be exactly the
-// whole conversion of the new text.
+// An edit of a text, spliced: the fuzzer's first byte picks one field whose
+// form is kept in pieces and the piece length; the rest is an old text and a
+// new one (split at the first 0xFF 0xFE 0xFD, else the new one is the old one
+// with the rest's first byte appended). The form spliced from the old text's
+// form must be exactly the whole conversion of the new text. One field per
+// input and short pieces keep each input to a few script calls, so that a
+// short run meets thousands of edits.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/registry/field_registry.h"
+#include "refresh/spliced_form.h"
+
+namespace {
+
+const std::vector<const varnelo::ConversionField*>& rowsCutInPieces() {
+  static const std::vector<const varnelo::ConversionField*> rows = [] {
+    std::vector<const varnelo::ConversionField*> found;
+    for (const varnelo::ConversionField& row : varnelo::FIELD_REGISTRY)
+      if (varnelo::cutsInPieces(row.splice)) found.push_back(&row);
+    return found;
+  }();
+  return rows;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace varnelo;
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  const std::vector<const ConversionField*>& rows = rowsCutInPieces();
+  const ConversionField& row = *rows[data[0] % rows.size()];
+  // Pieces of a few characters, so that short inputs meet many cuts.
+  const size_t piece = 1 + data[0] / rows.size() % 7;
+  const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   const size_t split = bytes.find("\xFF\xFE\xFD");
   const FieldText old = asFieldText(split == std::string::npos ? bytes : bytes.substr(0, split));
   const FieldText now = split == std::string::npos ? asFieldText(bytes + bytes.substr(0, 1))
                                                    : asFieldText(bytes.substr(split + 3));
-  for (const ConversionField& row : FIELD_REGISTRY) {
-    if (!cutsInPieces(row.splice)) continue;
-    // Pieces of a few characters, so that short inputs meet many cuts.
-    const size_t piece = 1 + size % 7;
-    std::optional<SplicedForm> before =
-        convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(old), nullptr, nullptr, piece);
-    std::optional<SplicedForm> after =
-        convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(now), before ? &*before : nullptr,
-                       nullptr, piece);
-    if (!after || after->output != runConversion(row.encode, now)) {
-      std::fprintf(stderr, "field %d: the spliced form is not the whole conversion\n", row.number);
-      std::abort();
-    }
+  std::optional<SplicedForm> before =
+      convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(old), nullptr, nullptr, piece);
+  std::optional<SplicedForm> after = convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(now),
+                                                    before ? &*before : nullptr, nullptr, piece);
+  if (!after || after->output != runConversion(row.encode, now)) {
+    std::fprintf(stderr, "field %d: the spliced form is not the whole conversion\n", row.number);
+    std::abort();
   }
   return 0;
 }
