@@ -11,10 +11,14 @@ namespace varnelo {
 // pieces of at most LINE_PIECE_LENGTH characters, one text block each, which the
 // editor lays out only when they come into view; the joins between the pieces
 // are not line breaks, and the text read back or copied has none there.
+// Every new result lays out its first piece (the cursor's) and its last (the
+// scroll bar's), and an edit in place the piece it touches, so the length sets
+// what a write costs: 1024 keeps a keystroke's sixteen writes within a frame,
+// at the price of a short line where a piece of an unbroken run ends.
 class FieldEdit : public QPlainTextEdit {
   Q_OBJECT
  public:
-  static constexpr qsizetype LINE_PIECE_LENGTH = 4096;
+  static constexpr qsizetype LINE_PIECE_LENGTH = 1024;
 
   FieldEdit(int number, QWidget* parent);
   int number() const { return number_; }
