@@ -29,86 +29,124 @@ struct Cuts {
       if (splice == Splice::Utf8Triplets) return utf8Length(text[i]);
     return 0;
   }
-  // The end of the piece that starts at start, no further than limit: the
-  // first allowed cut from start + length on.
-  size_t pieceEnd(size_t start, size_t limit, size_t length) const {
+  // The UTF-8 bytes of text[from, to), modulo three.
+  size_t residue(size_t from, size_t to) const {
+    size_t bytes = 0;
+    for (size_t i = from; i < to; ++i) bytes += weight(i);
+    return bytes % 3;
+  }
+  // The end of the piece that starts at start (with `startResidue` UTF-8
+  // bytes before it, modulo three), no further than limit: the first allowed
+  // cut from start + length on with `alignment` bytes before it.
+  size_t pieceEnd(size_t start, size_t limit, size_t length, size_t startResidue, size_t alignment) const {
     if (limit - start <= length) return limit;
-    size_t end = start, bytes = 0;
-    while (end < limit && (end - start < length || !allowedBefore(end) || bytes % 3 != 0)) bytes += weight(end++);
+    size_t end = start, bytes = startResidue;
+    while (end < limit && (end - start < length || !allowedBefore(end) || bytes % 3 != alignment)) bytes += weight(end++);
     return end;
   }
 };
 
+// The sequence a conversion is cut in: the UTF-16 units a script call
+// receives, or the field text's bytes.
 template <typename Sequence>
-std::optional<SplicedForm> splice(const Sequence& text, const Sequence* old, const SplicedForm* previous,
-                                  Splice rule, size_t pieceLength, const StopRequest* stop,
+const Sequence& cutSequence(const ConversionInput& input) {
+  if constexpr (std::is_same_v<Sequence, FieldText>)
+    return input.bytes();
+  else
+    return input.units();
+}
+
+// The earlier forms that a splice may take pieces from; each may be of
+// another earlier text.
+struct Earlier {
+  const SplicedForm* head = nullptr;             // in the alignment being made: its pieces before the edit
+  std::vector<const SplicedForm*> tailSources;  // any alignment: their pieces after the edit
+};
+
+template <typename Sequence>
+std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, size_t alignment, Splice rule,
+                                  size_t pieceLength, size_t maxPieces, const StopRequest* stop,
                                   const std::function<std::optional<FieldText>(size_t, size_t)>& convert) {
   const Cuts<Sequence> cuts{text, rule};
   SplicedForm form;
-  size_t head = 0;        // the previous form's pieces before its cut `head` are kept
-  size_t tail = 0;        // and so are those from its cut `tail` on, if keepsTail
-  bool keepsTail = false;
-  if (previous) {
+  form.alignment = alignment;
+  form.inputCuts.push_back(0);
+  form.outputCuts.push_back(0);
+  if (const SplicedForm* previous = earlier.head) {
+    const Sequence& old = cutSequence<Sequence>(*previous->input);
+    const size_t prefix = commonEnds(old, text).first;
     const std::vector<size_t>& oldCuts = previous->inputCuts;
-    const auto [prefix, suffix] = commonEnds(*old, text);
     // The last old cut that the first difference leaves as it was: any cut up
     // to it in units, one before it in bytes (a byte cut is decided by the
     // byte after it). The end of the text is none (Base64 pads a last group).
     const size_t keptUpTo = std::is_same_v<Sequence, FieldText> && prefix > 0 ? prefix - 1 : prefix;
-    head = static_cast<size_t>(std::upper_bound(oldCuts.begin(), oldCuts.end(), keptUpTo) - oldCuts.begin()) - 1;
-    if (oldCuts.size() > 1) head = std::min(head, oldCuts.size() - 2);
-
-    // The first old cut in the unchanged end whose new place is a cut too:
-    // for Base64, the UTF-8 bytes from the kept head to it must be a multiple
-    // of three in the new text as they are in the old.
-    const size_t shift = text.size() - old->size();  // wraps for a shorter text, and adds back right
-    size_t scanned = oldCuts[head], bytes = 0;
-    for (size_t i = head + 1; i < oldCuts.size(); ++i) {
-      if (oldCuts[i] < old->size() - suffix) continue;
-      for (const size_t end = oldCuts[i] + shift; scanned < end; ++scanned) bytes += cuts.weight(scanned);
-      if (bytes % 3 != 0) continue;
-      tail = i;
-      keepsTail = oldCuts[i] < old->size();
-      break;
-    }
+    size_t head = static_cast<size_t>(std::upper_bound(oldCuts.begin(), oldCuts.end(), keptUpTo) - oldCuts.begin()) - 1;
+    if (previous->complete && oldCuts.size() > 1) head = std::min(head, oldCuts.size() - 2);
     form.inputCuts.assign(oldCuts.begin(), oldCuts.begin() + static_cast<std::ptrdiff_t>(head) + 1);
     form.outputCuts.assign(previous->outputCuts.begin(),
                            previous->outputCuts.begin() + static_cast<std::ptrdiff_t>(head) + 1);
     form.output.assign(previous->output, 0, previous->outputCuts[head]);
-  } else {
-    form.inputCuts.push_back(0);
-    form.outputCuts.push_back(0);
+  }
+  const size_t headEnd = form.inputCuts.back();
+
+  // The inner cut of an earlier form, in the end that text shares with this
+  // one, with the earliest new place at or after the head whose UTF-8 bytes
+  // before it have this form's alignment.
+  const SplicedForm* tailSource = nullptr;
+  size_t tail = 0;
+  size_t tailPlace = text.size();
+  for (const SplicedForm* source : earlier.tailSources) {
+    const Sequence& old = cutSequence<Sequence>(*source->input);
+    const auto [prefix, suffix] = commonEnds(old, text);
+    // How many UTF-8 bytes more (modulo three) the shared end has before it here than there.
+    const Cuts<Sequence> oldText{old, rule};
+    const size_t moved = (cuts.residue(prefix, text.size() - suffix) + 3 - oldText.residue(prefix, old.size() - suffix)) % 3;
+    if ((source->alignment + moved) % 3 != alignment) continue;
+    const std::vector<size_t>& oldCuts = source->inputCuts;
+    // A place p here is p - text.size() + old.size() there.
+    const size_t fromHead = headEnd + old.size() >= text.size() ? headEnd + old.size() - text.size() : 0;
+    const auto first = std::find_if(std::lower_bound(oldCuts.begin(), oldCuts.end(), std::max(old.size() - suffix, fromHead)),
+                                    oldCuts.end(), [](size_t cut) { return cut > 0; });
+    if (first == oldCuts.end() || *first >= old.size()) continue;
+    const size_t place = *first + text.size() - old.size();
+    if (place < tailPlace) {
+      tailSource = source;
+      tail = static_cast<size_t>(first - oldCuts.begin());
+      tailPlace = place;
+    }
   }
 
-  const size_t shift = keepsTail ? text.size() - old->size() : 0;
-  const size_t middleEnd = keepsTail ? previous->inputCuts[tail] + shift : text.size();
-  for (size_t start = form.inputCuts.back(); start < middleEnd;) {
+  for (size_t start = headEnd; start < tailPlace;) {
     if (stop && stop->load()) return std::nullopt;
-    const size_t end = cuts.pieceEnd(start, middleEnd, pieceLength);
+    if (form.piecesConverted == maxPieces) {
+      form.complete = false;
+      return form;
+    }
+    const size_t end = cuts.pieceEnd(start, tailPlace, pieceLength, start == 0 ? 0 : alignment, alignment);
     std::optional<FieldText> piece = convert(start, end);
     if (!piece) return std::nullopt;
     form.output += *piece;
+    ++form.piecesConverted;
     form.inputCuts.push_back(end);
     form.outputCuts.push_back(form.output.size());
     start = end;
   }
-  if (keepsTail) {
-    const size_t outputShift = form.output.size() - previous->outputCuts[tail];
-    form.output.append(previous->output, previous->outputCuts[tail]);
-    for (size_t i = tail + 1; i < previous->inputCuts.size(); ++i) {
-      form.inputCuts.push_back(previous->inputCuts[i] + shift);
-      form.outputCuts.push_back(previous->outputCuts[i] + outputShift);
+  if (tailSource) {
+    const size_t shift = tailPlace - tailSource->inputCuts[tail];  // wraps for a shorter text, and adds back right
+    const size_t outputShift = form.output.size() - tailSource->outputCuts[tail];
+    form.output.append(tailSource->output, tailSource->outputCuts[tail]);
+    for (size_t i = tail + 1; i < tailSource->inputCuts.size(); ++i) {
+      form.inputCuts.push_back(tailSource->inputCuts[i] + shift);
+      form.outputCuts.push_back(tailSource->outputCuts[i] + outputShift);
     }
   }
   return form;
 }
 
-}  // namespace
-
-std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice rule,
-                                          std::shared_ptr<const ConversionInput> input,
-                                          const SplicedForm* previous, const StopRequest* stop,
-                                          size_t pieceLength) {
+std::optional<SplicedForm> convertInAlignment(const Conversion& conversion, Splice rule,
+                                              std::shared_ptr<const ConversionInput> input, const Earlier& earlier,
+                                              size_t alignment, const StopRequest* stop, size_t pieceLength,
+                                              size_t maxPieces = SIZE_MAX) {
   std::optional<SplicedForm> form;
   if (!cutsInPieces(rule)) {
     std::optional<FieldText> whole = tryConversion(conversion, *input, stop);
@@ -118,22 +156,60 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice r
   } else if (conversion.scriptEntry) {
     // A script call receives the text decoded from code page 936: cut that.
     const std::u16string& units = input->units();
-    form = splice<std::u16string>(
-        units, previous ? &previous->input->units() : nullptr, previous, rule, pieceLength, stop,
-        [&](size_t start, size_t end) {
-          return CodecHost::forThisThread().runDecoded(conversion.scriptEntry,
-                                                       std::u16string_view(units).substr(start, end - start),
-                                                       conversion.second, conversion.third, stop);
-        });
+    form = splice<std::u16string>(units, earlier, alignment, rule, pieceLength, maxPieces, stop, [&](size_t start, size_t end) {
+      return CodecHost::forThisThread().runDecoded(conversion.scriptEntry,
+                                                   std::u16string_view(units).substr(start, end - start),
+                                                   conversion.second, conversion.third, stop);
+    });
   } else {
     const FieldText& bytes = input->bytes();
-    form = splice<FieldText>(bytes, previous ? &previous->input->bytes() : nullptr, previous, rule, pieceLength, stop,
-                             [&](size_t start, size_t end) {
-                               return tryConversion(conversion, ConversionInput(bytes.substr(start, end - start)), stop);
-                             });
+    form = splice<FieldText>(bytes, earlier, alignment, rule, pieceLength, maxPieces, stop, [&](size_t start, size_t end) {
+      return tryConversion(conversion, ConversionInput(bytes.substr(start, end - start)), stop);
+    });
   }
   if (form) form->input = std::move(input);
   return form;
+}
+
+// Complete forms only: an incomplete one says nothing of the text after its last cut.
+void addTailSources(std::vector<const SplicedForm*>& sources, const AlignedForms* aligned) {
+  if (!aligned) return;
+  for (const auto& form : aligned->forms)
+    if (form && form->complete) sources.push_back(form.get());
+}
+
+}  // namespace
+
+std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice rule,
+                                          std::shared_ptr<const ConversionInput> input,
+                                          const SplicedForm* previous, const StopRequest* stop,
+                                          size_t pieceLength, const AlignedForms* aligned) {
+  Earlier earlier{previous, {}};
+  if (previous) earlier.tailSources.push_back(previous);
+  addTailSources(earlier.tailSources, aligned);
+  return convertInAlignment(conversion, rule, std::move(input), earlier, 0, stop, pieceLength);
+}
+
+std::optional<AlignedForms> convertAlignments(const Conversion& conversion, std::shared_ptr<const SplicedForm> form,
+                                              const AlignedForms* earlier, const StopRequest* stop,
+                                              size_t pieceLength, size_t maxPieces) {
+  AlignedForms aligned;
+  for (size_t alignment : {1, 2}) {
+    Earlier sources{earlier ? earlier->forms[alignment].get() : nullptr, {}};
+    addTailSources(sources.tailSources, earlier);
+    std::optional<SplicedForm> other =
+        convertInAlignment(conversion, Splice::Utf8Triplets, form->input, sources, alignment, stop, pieceLength,
+                           maxPieces);
+    if (!other) return std::nullopt;
+    aligned.forms[alignment] = std::make_shared<const SplicedForm>(std::move(*other));
+  }
+  aligned.forms[0] = std::move(form);
+  return aligned;
+}
+
+bool alignsCompletely(const AlignedForms* aligned, const std::shared_ptr<const SplicedForm>& form) {
+  return aligned && aligned->forms[0] == form &&
+         std::all_of(aligned->forms.begin(), aligned->forms.end(), [](const auto& other) { return other->complete; });
 }
 
 }  // namespace varnelo

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,19 +23,50 @@ struct SplicedForm {
   std::vector<size_t> inputCuts;
   std::vector<size_t> outputCuts;  // the same boundaries in the output
   FieldText output;
+  // For Base64: the UTF-8 bytes before every inner cut are `alignment` more
+  // than a multiple of three. Only alignment 0's output is the text's form;
+  // in the others the first piece is padded, and only later pieces are reused.
+  size_t alignment = 0;
+  size_t piecesConverted = 0;  // by the splice that made it; the other pieces were kept
+  // False for a form in another alignment worked out only up to its last cut
+  // so far (the output ends there).
+  bool complete = true;
 };
+
+// One text's Base64 form in all three alignments, by alignment (0 is the
+// form shown). An edit that shifts the bytes after it by one or two finds its
+// unchanged end converted already, cut where the new text allows, in one of them.
+struct AlignedForms {
+  std::array<std::shared_ptr<const SplicedForm>, 3> forms;
+};
+
+constexpr bool keepsOtherAlignments(Splice splice) { return splice == Splice::Utf8Triplets; }
 
 // Pieces are converted one call each: small enough that an edit reconverts
 // little, large enough that the calls' own cost stays small.
 inline constexpr size_t SPLICE_PIECE_LENGTH = 4096;
 
 // The form of input through conversion, reusing what `previous` (the form of
-// an earlier text by the same conversion, if any) holds for the parts of the
-// text an edit did not touch. New pieces are about pieceLength long. Nothing
-// when the conversion fails.
+// an earlier text by the same conversion, if any) and `aligned` (an earlier
+// text's forms in every alignment, if known) hold for the parts of the text an
+// edit did not touch. New pieces are about pieceLength long. Nothing when the
+// conversion fails.
 std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice splice,
                                           std::shared_ptr<const ConversionInput> input,
                                           const SplicedForm* previous, const StopRequest* stop = nullptr,
-                                          size_t pieceLength = SPLICE_PIECE_LENGTH);
+                                          size_t pieceLength = SPLICE_PIECE_LENGTH,
+                                          const AlignedForms* aligned = nullptr);
+
+// `form` (a Base64 form in alignment 0) with its text's forms in the other
+// two alignments, spliced from `earlier` where given, else converted anew.
+// Each converts at most maxPieces pieces and may be left incomplete, to be
+// carried on by the next call with this result as `earlier`.
+std::optional<AlignedForms> convertAlignments(const Conversion& conversion, std::shared_ptr<const SplicedForm> form,
+                                              const AlignedForms* earlier, const StopRequest* stop = nullptr,
+                                              size_t pieceLength = SPLICE_PIECE_LENGTH,
+                                              size_t maxPieces = SIZE_MAX);
+
+// Whether `aligned` holds every alignment of form's text, complete.
+bool alignsCompletely(const AlignedForms* aligned, const std::shared_ptr<const SplicedForm>& form);
 
 }  // namespace varnelo

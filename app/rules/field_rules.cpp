@@ -9,6 +9,11 @@ namespace {
 
 // A decode is waited on by every field, so it goes before any encode.
 constexpr int DECODE_PRIORITY = INT_MAX;
+// Base64's other alignments only speed up the next edit: they wait for every
+// field's own work.
+constexpr int ALIGNMENT_PRIORITY = INT_MIN;
+// A few pieces per job, so that a worker is never held long by them.
+constexpr size_t ALIGNMENT_PIECES_PER_JOB = 4;
 
 // The slowest field starts first, on a core of its own; the rest go cheapest
 // first, so that most fields show their result soon.
@@ -72,8 +77,10 @@ void FieldRules::startEncode(int converting, const std::vector<int>& fields,
   const ConversionField& row = fieldRow(converting);
   auto form = std::make_shared<std::optional<SplicedForm>>();
   runner_.run(
-      [&row, plain, previous = fields_[converting].form, form](const StopFlag& stopped) {
-        *form = convertSpliced(row.encode, row.splice, plain, previous.get(), &stopped);
+      [&row, plain, previous = fields_[converting].form, aligned = fields_[converting].aligned,
+       form](const StopFlag& stopped) {
+        *form = convertSpliced(row.encode, row.splice, plain, previous.get(), &stopped, SPLICE_PIECE_LENGTH,
+                               aligned.get());
       },
       [this, converting, fields, stop, form] { deliverEncode(converting, fields, stop, *form); },
       encodePriority(row), stop);
@@ -83,6 +90,16 @@ void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, c
                                std::optional<SplicedForm>& form) {
   std::shared_ptr<const SplicedForm> kept;
   if (form) kept = fields_[converting].form = std::make_shared<const SplicedForm>(std::move(*form));
+  if (kept && keepsOtherAlignments(fieldRow(converting).splice)) {
+    // A new text, of which nothing was kept, leaves nothing for the
+    // alignment work under way to reuse either.
+    FieldState& state = fields_[converting];
+    if (state.aligning && kept->piecesConverted + 1 >= kept->inputCuts.size()) {
+      state.aligning->store(true);
+      state.aligning.reset();
+    }
+    startAligning(converting);
+  }
   for (int number : fields) {
     if (fields_[number].pending != stop) continue;
     setPending(number, nullptr);
@@ -95,6 +112,30 @@ void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, c
       window_.setFieldText(number, wrapForm(fieldRow(number).wraps, *kept->input, kept->output));
     writing_ = 0;
   }
+}
+
+// One job of alignment work at a time per field, a few pieces each: when it
+// lands, the rest follows, or a catch-up with the form it has moved on to.
+void FieldRules::startAligning(int field) {
+  FieldState& state = fields_[field];
+  if (state.aligning || !state.form || alignsCompletely(state.aligned.get(), state.form)) return;
+  auto stop = state.aligning = std::make_shared<StopFlag>(false);
+  auto result = std::make_shared<std::optional<AlignedForms>>();
+  const ConversionField& row = fieldRow(field);
+  runner_.run(
+      [&row, form = state.form, earlier = state.aligned, result](const StopFlag& stopped) {
+        *result =
+            convertAlignments(row.encode, form, earlier.get(), &stopped, SPLICE_PIECE_LENGTH, ALIGNMENT_PIECES_PER_JOB);
+      },
+      [this, field, stop, result] {
+        FieldState& state = fields_[field];
+        if (state.aligning != stop) return;
+        state.aligning.reset();
+        if (!*result) return;
+        state.aligned = std::make_shared<const AlignedForms>(std::move(**result));
+        startAligning(field);  // the rest, or the form it has moved on to
+      },
+      ALIGNMENT_PRIORITY, stop);
 }
 
 void FieldRules::onKeyReleased(int field) {

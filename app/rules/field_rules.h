@@ -49,6 +49,10 @@ class FieldRules : public FieldEvents {
     // The field's latest form of a text, which the next refresh splices from
     // (kept after a user's edit of the field: it is still a text's form).
     std::shared_ptr<const SplicedForm> form;
+    // For Base64: a recent text's forms in every alignment, and the stop flag
+    // of the work that brings them up to `form`, while it runs.
+    std::shared_ptr<const AlignedForms> aligned;
+    std::shared_ptr<StopFlag> aligning;
   };
   struct Decode {
     int field = 0;
@@ -61,6 +65,7 @@ class FieldRules : public FieldEvents {
   void startEncode(int converting, const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain);
   void deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
                      std::optional<SplicedForm>& form);
+  void startAligning(int field);
   void startDecode(int field);
   void deliverDecode(int field, const FieldText& plain);
   void forget(int field);

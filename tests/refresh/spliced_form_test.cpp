@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/registry/field_registry.h"
+#include "codec_host/codec_host.h"
 
 namespace varnelo {
 namespace {
@@ -37,6 +38,25 @@ FieldText edit(std::mt19937& random, const FieldText& text) {
 
 class SplicedEncode : public testing::TestWithParam<int> {};
 
+size_t utf8Length(char16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
+
+// A form in another alignment is used only piece by piece: every piece after
+// the first must be the conversion of its input, and every inner cut must
+// have the alignment's number of UTF-8 bytes before it, modulo three.
+void expectPiecesExact(const Conversion& encode, const SplicedForm& form) {
+  const std::u16string& units = form.input->units();
+  size_t bytes = 0, unit = 0;
+  for (size_t i = 1; i + 1 < form.inputCuts.size(); ++i) {
+    for (; unit < form.inputCuts[i]; ++unit) bytes += utf8Length(units[unit]);
+    ASSERT_EQ(bytes % 3, form.alignment) << "cut " << i;
+    const std::u16string_view piece =
+        std::u16string_view(units).substr(form.inputCuts[i], form.inputCuts[i + 1] - form.inputCuts[i]);
+    ASSERT_TRUE(CodecHost::forThisThread().runDecoded(encode.scriptEntry, piece, encode.second, encode.third) ==
+                form.output.substr(form.outputCuts[i], form.outputCuts[i + 1] - form.outputCuts[i]))
+        << "piece " << i;
+  }
+}
+
 TEST_P(SplicedEncode, EqualsTheWholeConversionAfterEveryEdit) {
   const ConversionField& row = fieldRow(GetParam());
   std::mt19937 random(static_cast<unsigned>(row.number));
@@ -46,12 +66,24 @@ TEST_P(SplicedEncode, EqualsTheWholeConversionAfterEveryEdit) {
   std::optional<SplicedForm> form =
       convertSpliced(row.encode, row.splice, std::make_shared<const ConversionInput>(text), nullptr, nullptr, PIECE);
   ASSERT_TRUE(form);
+  // For Base64, its forms in every alignment, of the latest text they were worked out for.
+  std::optional<AlignedForms> aligned;
   for (int step = 0; step < 40; ++step) {
     text = edit(random, text);
     auto input = std::make_shared<const ConversionInput>(text);
-    form = convertSpliced(row.encode, row.splice, input, &*form, nullptr, PIECE);
-    ASSERT_TRUE(form);
-    ASSERT_TRUE(form->output == runConversion(row.encode, text)) << "after edit " << step;
+    std::optional<SplicedForm> next =
+        convertSpliced(row.encode, row.splice, input, &*form, nullptr, PIECE, aligned ? &*aligned : nullptr);
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(next->output == runConversion(row.encode, text)) << "after edit " << step;
+    form = std::move(next);
+    // Now and then the other alignments lag an edit or two behind.
+    if (keepsOtherAlignments(row.splice) && step % 4 != 3) {
+      aligned = convertAlignments(row.encode, std::make_shared<const SplicedForm>(*form),
+                                  aligned ? &*aligned : nullptr, nullptr, PIECE);
+      ASSERT_TRUE(aligned);
+      for (size_t alignment : {1, 2})
+        ASSERT_NO_FATAL_FAILURE(expectPiecesExact(row.encode, *aligned->forms[alignment]));
+    }
     if (row.number == 9) {  // the MIME word wraps this field's Base64
       ASSERT_TRUE(wrapForm(fieldRow(12).wraps, *input, form->output) == runConversion(fieldRow(12).encode, text));
     }
@@ -97,6 +129,56 @@ TEST(SplicedForm, AnEditReconvertsOnlyThePiecesAroundIt) {
   ASSERT_TRUE(after);
   EXPECT_LE(piecesConverted, 7);  // the pieces from the first change to the second
   EXPECT_TRUE(after->output == countedUppercase(ConversionInput(edited)));
+}
+
+// Base64 after an edit that shifts what follows by one or two bytes: with the
+// other alignments kept, the unchanged end is taken from the one it now fits,
+// and only the pieces around the edit are converted, in every alignment.
+TEST(SplicedForm, Base64KeepsItsTailAfterAShift) {
+  const ConversionField& row = fieldRow(9);
+  FieldText text;
+  while (text.size() < 40000) text += "Varnelo \xD6\xD0\xCE\xC4 ";
+  auto input = std::make_shared<const ConversionInput>(text);
+  auto form = std::make_shared<const SplicedForm>(*convertSpliced(row.encode, row.splice, input, nullptr, nullptr, 256));
+  std::optional<AlignedForms> aligned = convertAlignments(row.encode, form, nullptr, nullptr, 256);
+  ASSERT_TRUE(aligned);
+
+  for (const char* inserted : {"a", "ab", "\xA6\xB8", "abcd"}) {  // 1, 2, 2 and 4 UTF-8 bytes
+    SCOPED_TRACE(inserted);
+    text.insert(text.size() / 2, inserted);
+    input = std::make_shared<const ConversionInput>(text);
+    std::optional<SplicedForm> next = convertSpliced(row.encode, row.splice, input, form.get(), nullptr, 256, &*aligned);
+    ASSERT_TRUE(next);
+    EXPECT_LE(next->piecesConverted, 2u);
+    EXPECT_TRUE(next->output == runConversion(row.encode, text));
+    form = std::make_shared<const SplicedForm>(std::move(*next));
+    aligned = convertAlignments(row.encode, form, &*aligned, nullptr, 256);
+    ASSERT_TRUE(aligned);
+    for (size_t alignment : {1, 2}) EXPECT_LE(aligned->forms[alignment]->piecesConverted, 2u);
+  }
+}
+
+// The other alignments worked out a few pieces per call, each call carrying
+// on from the last, end as those worked out at once.
+TEST(SplicedForm, AlignmentsWorkedOutInStepsEqualThoseWorkedOutAtOnce) {
+  const ConversionField& row = fieldRow(9);
+  std::mt19937 random(9);
+  auto input = std::make_shared<const ConversionInput>(randomText(random, 3000));
+  auto form = std::make_shared<const SplicedForm>(*convertSpliced(row.encode, row.splice, input, nullptr, nullptr, 50));
+  const std::optional<AlignedForms> atOnce = convertAlignments(row.encode, form, nullptr, nullptr, 50);
+  ASSERT_TRUE(atOnce);
+  std::optional<AlignedForms> inSteps;
+  int calls = 0;
+  while (!alignsCompletely(inSteps ? &*inSteps : nullptr, form)) {
+    ASSERT_LT(++calls, 1000);
+    inSteps = convertAlignments(row.encode, form, inSteps ? &*inSteps : nullptr, nullptr, 50, 2);
+    ASSERT_TRUE(inSteps);
+  }
+  EXPECT_GT(calls, 10);
+  for (size_t alignment : {1, 2}) {
+    EXPECT_EQ(inSteps->forms[alignment]->inputCuts, atOnce->forms[alignment]->inputCuts);
+    EXPECT_TRUE(inSteps->forms[alignment]->output == atOnce->forms[alignment]->output);
+  }
 }
 
 }  // namespace
