@@ -26,6 +26,14 @@ class ConversionRunner {
   virtual void run(Work work, Done done, int priority, std::shared_ptr<StopFlag> stop) = 0;
 
  protected:
+  // A job a runner holds until it runs.
+  struct Job {
+    Work work;
+    Done done;
+    int priority;
+    std::shared_ptr<StopFlag> stop;
+  };
+
   // Work that throws (out of memory on a huge text) has failed like any
   // conversion: it leaves no result, and done shows the failure.
   static void runGuarded(const Work& work, const StopFlag& stop) noexcept {

@@ -25,12 +25,6 @@ class WorkerPool : public ConversionRunner {
   void run(Work work, Done done, int priority, std::shared_ptr<StopFlag> stop) override;
 
  private:
-  struct Job {
-    Work work;
-    Done done;
-    int priority;
-    std::shared_ptr<StopFlag> stop;
-  };
   void serve();
 
   Post post_;

@@ -30,12 +30,6 @@ class HeldRunner : public ConversionRunner {
   bool holdsWork() const { return !held_.empty(); }
 
  private:
-  struct Job {
-    Work work;
-    Done done;
-    int priority;
-    std::shared_ptr<StopFlag> stop;
-  };
   std::deque<Job> held_;
 };
 
