@@ -190,6 +190,14 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice r
   return convertInAlignment(conversion, rule, std::move(input), earlier, 0, stop, pieceLength);
 }
 
+std::optional<FieldText> convertFirstPiece(const Conversion& conversion, Splice rule,
+                                           std::shared_ptr<const ConversionInput> input, const StopRequest* stop,
+                                           size_t pieceLength) {
+  std::optional<SplicedForm> form = convertInAlignment(conversion, rule, std::move(input), {}, 0, stop, pieceLength, 1);
+  if (!form) return std::nullopt;
+  return std::move(form->output);
+}
+
 std::optional<AlignedForms> convertAlignments(const Conversion& conversion, std::shared_ptr<const SplicedForm> form,
                                               const AlignedForms* earlier, const StopRequest* stop,
                                               size_t pieceLength, size_t maxPieces) {

@@ -57,6 +57,13 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice s
                                           size_t pieceLength = SPLICE_PIECE_LENGTH,
                                           const AlignedForms* aligned = nullptr);
 
+// The form of input's first piece alone, which begins its whole form: a long
+// text's first screen, shown before the rest is worked out.
+std::optional<FieldText> convertFirstPiece(const Conversion& conversion, Splice splice,
+                                           std::shared_ptr<const ConversionInput> input,
+                                           const StopRequest* stop = nullptr,
+                                           size_t pieceLength = SPLICE_PIECE_LENGTH);
+
 // `form` (a Base64 form in alignment 0) with its text's forms in the other
 // two alignments, spliced from `earlier` where given, else converted anew.
 // Each converts at most maxPieces pieces and may be left incomplete, to be

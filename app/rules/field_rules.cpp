@@ -9,6 +9,22 @@ namespace {
 
 // A decode is waited on by every field, so it goes before any encode.
 constexpr int DECODE_PRIORITY = INT_MAX;
+// A long new text's first screen in every field comes before the rest of any.
+constexpr int FIRST_SCREEN_PRIORITY = DECODE_PRIORITY - 2;
+constexpr size_t FIRST_SCREEN_FROM = 256 << 10;
+
+// Whether a field should show its form's first piece before the whole: a
+// script conversion of a long text whose beginning changed, when the spliced
+// conversion may be long too (nothing to splice from, or its end changed as well).
+bool showsFirstScreenFirst(const ConversionField& row, const ConversionInput& plain, const SplicedForm* previous) {
+  if (!row.encode.scriptEntry || !cutsInPieces(row.splice) || plain.bytes().size() < FIRST_SCREEN_FROM) return false;
+  if (!previous) return true;
+  const FieldText& old = previous->input->bytes();
+  const FieldText& now = plain.bytes();
+  const size_t piece = std::min({SPLICE_PIECE_LENGTH, old.size(), now.size()});
+  return old.compare(0, piece, now, 0, piece) != 0 && old.compare(old.size() - piece, piece, now, now.size() - piece, piece) != 0;
+}
+
 // Base64's other alignments only speed up the next edit: they wait for every
 // field's own work.
 constexpr int ALIGNMENT_PRIORITY = INT_MIN;
@@ -75,6 +91,8 @@ void FieldRules::startEncode(int converting, const std::vector<int>& fields,
     setPending(number, stop);
   }
   const ConversionField& row = fieldRow(converting);
+  if (showsFirstScreenFirst(row, *plain, fields_[converting].form.get()))
+    startFirstScreen(converting, fields, plain, stop);
   auto form = std::make_shared<std::optional<SplicedForm>>();
   runner_.run(
       [&row, plain, previous = fields_[converting].form, aligned = fields_[converting].aligned,
@@ -84,6 +102,30 @@ void FieldRules::startEncode(int converting, const std::vector<int>& fields,
       },
       [this, converting, fields, stop, form] { deliverEncode(converting, fields, stop, *form); },
       encodePriority(row), stop);
+}
+
+// The first piece's form is written into the fields that still wait for the
+// whole; they stay greyed until it comes.
+void FieldRules::startFirstScreen(int converting, const std::vector<int>& fields,
+                                  std::shared_ptr<const ConversionInput> plain, const std::shared_ptr<StopFlag>& stop) {
+  const ConversionField& row = fieldRow(converting);
+  auto beginning = std::make_shared<std::optional<FieldText>>();
+  runner_.run(
+      [&row, plain, beginning](const StopFlag& stopped) {
+        *beginning = convertFirstPiece(row.encode, row.splice, plain, &stopped);
+      },
+      [this, converting, fields, stop, plain, beginning] {
+        if (!*beginning) return;
+        for (int number : fields) {
+          if (fields_[number].pending != stop) continue;
+          writing_ = number;
+          window_.setFieldText(number, number == converting
+                                           ? **beginning
+                                           : wrapForm(fieldRow(number).wraps, *plain, **beginning));
+          writing_ = 0;
+        }
+      },
+      FIRST_SCREEN_PRIORITY, stop);
 }
 
 void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,

@@ -65,6 +65,8 @@ class FieldRules : public FieldEvents {
   void startEncode(int converting, const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain);
   void deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
                      std::optional<SplicedForm>& form);
+  void startFirstScreen(int converting, const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain,
+                        const std::shared_ptr<StopFlag>& stop);
   void startAligning(int field);
   void startDecode(int field);
   void deliverDecode(int field, const FieldText& plain);

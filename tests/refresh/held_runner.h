@@ -18,13 +18,17 @@ class HeldRunner : public ConversionRunner {
   // Runs the held jobs, highest priority first, and those their results start,
   // until none is left; a job stopped meanwhile is dropped.
   void arrive() {
-    while (!held_.empty()) {
-      Job job = std::move(held_.front());
-      held_.pop_front();
-      if (job.stop->load()) continue;
-      runGuarded(job.work, *job.stop);
-      if (!job.stop->load()) job.done();
-    }
+    while (!held_.empty()) arriveOne();
+  }
+
+  // Runs the first held job only: the highest priority, the oldest of those.
+  void arriveOne() {
+    if (held_.empty()) return;
+    Job job = std::move(held_.front());
+    held_.pop_front();
+    if (job.stop->load()) return;
+    runGuarded(job.work, *job.stop);
+    if (!job.stop->load()) job.done();
   }
 
   bool holdsWork() const { return !held_.empty(); }

@@ -71,7 +71,8 @@ struct Step {
     Type,    // the field gets the text (an edit only if it differs) and a key comes up in it
     Paste,   // the field gets the text, no key comes up
     Key,     // a key comes up in the field without an edit (Tab into it, Shift, an arrow)
-    Arrive,  // every result on its way arrives
+    Arrive,     // every result on its way arrives
+    ArriveOne,  // the first result on its way arrives (with a held runner; with workers, all do)
   };
   Action action;
   int field = 0;
@@ -82,6 +83,7 @@ Step type(int field, FieldText text) { return {Step::Type, field, std::move(text
 Step paste(int field, FieldText text) { return {Step::Paste, field, std::move(text)}; }
 Step key(int field) { return {Step::Key, field, {}}; }
 const Step ARRIVE{Step::Arrive, 0, {}};
+const Step ARRIVE_ONE{Step::ArriveOne, 0, {}};
 
 struct Sequence {
   const char* name;
@@ -91,7 +93,7 @@ void PrintTo(const Sequence& sequence, std::ostream* out) { *out << sequence.nam
 
 // Performs a person's step; results arriving is the runner's business.
 void perform(MemoryWindow& window, FieldRules& rules, const Step& step) {
-  if (step.action == Step::Arrive) return;
+  if (step.action == Step::Arrive || step.action == Step::ArriveOne) return;
   window.focus(step.field);
   if (step.action != Step::Key && window.getFieldText(step.field) != step.text)
     window.userEdits(step.field, step.text);
@@ -99,6 +101,8 @@ void perform(MemoryWindow& window, FieldRules& rules, const Step& step) {
 }
 
 const FieldText LONG_TEXT = mixedChineseText(64 << 10);
+// Long enough that each field shows its first screen before the whole.
+const FieldText VERY_LONG_TEXT = mixedChineseText(300 << 10);
 
 const Sequence SEQUENCES[] = {
     {"TypingInFieldOne", {type(1, "\xD6\xD0"), type(1, "\xD6\xD0\xCE\xC4"), type(1, "\xD6\xD0\xCE\xC4 Varnelo")}},
@@ -117,6 +121,10 @@ const Sequence SEQUENCES[] = {
     {"KeyInFieldOneWhileADecodeIsOnItsWay", {type(9, "QUI"), key(1), ARRIVE}},
     {"AnEditInAWaitingFieldStillWins", {type(1, "abc"), ARRIVE, type(1, "abcd"), type(9, "QUI="), ARRIVE}},
     {"KeysInWaitingFieldsThenMoreTyping", {type(1, "a"), key(9), key(10), type(1, "ab"), key(11), ARRIVE, key(9)}},
+    // Punycode arrives, then field 2's first screen while the rest is on its
+    // way: a key there decodes nothing.
+    {"KeyInAFieldShowingItsFirstScreen",
+     {type(1, "abc"), ARRIVE, paste(1, VERY_LONG_TEXT), key(1), ARRIVE_ONE, ARRIVE_ONE, key(2), ARRIVE}},
 };
 
 class AsyncRules : public testing::TestWithParam<Sequence> {
@@ -151,6 +159,7 @@ TEST_P(AsyncRules, SettleToTheFieldsOfTheSynchronousRulesWithResultsArrivingBetw
   rules.onWindowCreated();
   for (const Step& step : GetParam().steps) {
     if (step.action == Step::Arrive) held.arrive();
+    if (step.action == Step::ArriveOne) held.arriveOne();
     perform(window, rules, step);
   }
   held.arrive();
@@ -171,7 +180,7 @@ TEST_P(AsyncRules, SettleToTheFieldsOfTheSynchronousRulesOnWorkerThreads) {
     window.connect(rules);
     rules.onWindowCreated();
     for (const Step& step : GetParam().steps) {
-      if (step.action == Step::Arrive) {
+      if (step.action == Step::Arrive || step.action == Step::ArriveOne) {
         ASSERT_TRUE(posted.serveUntil([&] { return waiting.waiting == 0; }));
       }
       perform(window, rules, step);
