@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
+#include <array>
 #include <memory>
 
 #include "app/window/field_edit.h"
@@ -36,11 +37,39 @@ class PendingCount : public FieldActivity {
   bool punycodeWaits_ = false;
 };
 
+// Passes the rules' calls on to the window, and counts the fields written
+// since the count was last started.
+class FirstWrites : public FieldWindow {
+ public:
+  explicit FirstWrites(FieldWindow& shown) : shown_(shown) {}
+  FieldText getFieldText(int field) override { return shown_.getFieldText(field); }
+  void setFieldText(int field, const FieldText& text) override {
+    if (!written_[field]) ++count_;
+    written_[field] = true;
+    shown_.setFieldText(field, text);
+  }
+  bool fieldHasFocus(int field) override { return shown_.fieldHasFocus(field); }
+  void setWindowTitle(const FieldText& title) override { shown_.setWindowTitle(title); }
+
+  void startCount() {
+    written_.fill(false);
+    count_ = 0;
+  }
+  bool wasWritten(int field) const { return written_[field]; }
+  int count() const { return count_; }
+
+ private:
+  FieldWindow& shown_;
+  std::array<bool, FIELD_COUNT + 1> written_{};
+  int count_ = 0;
+};
+
 struct WindowUnderTest {
   MainWindow window;
   WorkerPool workers{[this](std::function<void()> call) { window.postToWindowThread(std::move(call)); }};
   PendingCount pending{window};
-  FieldRules rules{window, workers};
+  FirstWrites writes{window};
+  FieldRules rules{writes, workers};
 
   WindowUnderTest() {
     rules.showActivityIn(pending);
@@ -64,24 +93,35 @@ QString shown(const FieldText& text) {
 }
 
 // Ctrl+V into field 1 of a window just opened, then the keys coming up,
-// until every field shows its result.
+// until every field shows its result. "first_screen_ms": until every field
+// but Punycode (whole by nature) shows at least the beginning of its result.
 void BM_WindowPaste(benchmark::State& state) {
   const QString text = shown(mixedChineseText(state.range(0)));
+  double firstScreenMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto test = std::make_unique<WindowUnderTest>();
     test->plain()->selectAll();
     QGuiApplication::clipboard()->setText(text);
+    test->writes.startCount();
     state.ResumeTiming();
+    QElapsedTimer timer;
+    timer.start();
     test->plain()->paste();
     QTest::keyRelease(test->plain(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyRelease(test->plain(), Qt::Key_Control);
+    const int allButPunycode = FIELD_COUNT - 1 - 1;
+    while (test->writes.count() - (test->writes.wasWritten(1) ? 1 : 0) - (test->writes.wasWritten(6) ? 1 : 0) <
+           allButPunycode)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    firstScreenMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
     test->settle();
     state.PauseTiming();
     test.reset();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
+  state.counters["first_screen_ms"] = benchmark::Counter(firstScreenMs / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WindowPaste)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 

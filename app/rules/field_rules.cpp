@@ -19,10 +19,10 @@ constexpr size_t FIRST_SCREEN_FROM = 256 << 10;
 bool showsFirstScreenFirst(const ConversionField& row, const ConversionInput& plain, const SplicedForm* previous) {
   if (!row.encode.scriptEntry || !cutsInPieces(row.splice) || plain.bytes().size() < FIRST_SCREEN_FROM) return false;
   if (!previous) return true;
-  const FieldText& old = previous->input->bytes();
-  const FieldText& now = plain.bytes();
-  const size_t piece = std::min({SPLICE_PIECE_LENGTH, old.size(), now.size()});
-  return old.compare(0, piece, now, 0, piece) != 0 && old.compare(old.size() - piece, piece, now, now.size() - piece, piece) != 0;
+  // The first and the last piece's worth of bytes, each the same as before or not.
+  const std::string_view old = previous->input->bytes(), now = plain.bytes();
+  const std::string_view::size_type piece = SPLICE_PIECE_LENGTH;
+  return !old.starts_with(now.substr(0, piece)) && !old.ends_with(now.substr(now.size() - piece));
 }
 
 // Base64's other alignments only speed up the next edit: they wait for every
