@@ -164,28 +164,38 @@ struct Candidate {
   double bound;  // the score it can reach at most
 };
 
+// A script decode's characters keep what code page 936 lacks, which its text holds as "?".
+size_t lostCharacters(const ConvertedText& decoded) {
+  return static_cast<size_t>(std::count(decoded.text.begin(), decoded.text.end(), '?') -
+                             std::count(decoded.characters.begin(), decoded.characters.end(), u'?'));
+}
+
+// The decode is judged on its characters, those code page 936 lacks included;
+// it encodes back to the sample when the form of those characters is the sample.
 std::optional<FormFit> judge(const Candidate& candidate) {
   const FormTraits& form = *candidate.form;
   const ConversionField& row = fieldRow(form.field);
   const FieldText& sample = candidate.shape.sample;
-  std::optional<FieldText> decoded = tryConversion(row.decode, sample);
-  if (!decoded || decoded->empty()) return std::nullopt;
+  std::optional<ConvertedText> decoded = tryConversionKeepingCharacters(row.decode, ConversionInput(sample));
+  if (!decoded || decoded->text.empty()) return std::nullopt;
   const FieldText normalisedSample = normalised(sample, form);
-  std::optional<FieldText> encoded = tryConversion(row.encode, *decoded);
+  std::optional<FieldText> encoded =
+      tryConversion(row.encode, ConversionInput(decoded->text, decoded->characters));
   const bool roundTrip = encoded && normalised(*encoded, form) == normalisedSample;
 
-  const TextProfile decodedProfile = profileText(*decoded);
-  double quality = plausibility(decodedProfile, profileText(normalisedSample).questionMarks);
+  const TextProfile decodedProfile = profileCharacters(decoded->characters);
+  double quality =
+      plausibility(decodedProfile, profileText(normalisedSample).questionMarks, lostCharacters(*decoded));
   double units = candidate.shape.units;
   if (decodesTextToText(form.field)) {
-    const double gain = naturalnessGain(form.field, sample, *decoded);
+    const double gain = naturalnessGain(form.field, sample, decoded->text);
     quality *= std::clamp(gain / NATURALNESS_GAIN_FOR_FULL_SCORE, 0.0, 1.0);
-    if (form.field == 14) units = changedCharacters(sample, *decoded).count;
+    if (form.field == 14) units = changedCharacters(sample, decoded->text).count;
   }
   const double structure = evidence(units, form.halfEvidence) * candidate.shape.weight;
   const double score = structure * quality * (roundTrip ? 1.0 : NO_ROUND_TRIP_FACTOR);
   if (score <= PLAIN_TEXT_SCORE) return std::nullopt;
-  return FormFit{form.field, score, roundTrip, onOneLine(*decoded, PREVIEW_LENGTH)};
+  return FormFit{form.field, score, roundTrip, onOneLine(decoded->text, PREVIEW_LENGTH)};
 }
 
 const FormTraits& traitsOf(int field) {

@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace varnelo {
@@ -55,19 +56,47 @@ class SampleCut {
 };
 
 // One escape at the start of a text: its length (0 for none), whether the
-// character or byte it stands for starts a decoded character, and how much
-// evidence of the form it is.
+// character or byte it stands for starts a decoded character, how much
+// evidence of the form it is, and the UTF-8 byte it stands for (if it is one).
 struct Escape {
   size_t length = 0;
   bool startsCharacter = true;
   double evidence = 1;
+  std::optional<uint8_t> utf8Byte;
+};
+
+// Whether escaped UTF-8 bytes form characters: the decode drops a byte that
+// belongs to none, so a text of many such escapes decodes garbled.
+class Utf8Sequences {
+ public:
+  void byte(uint8_t value) {
+    if (value >= 0x80 && value <= 0xBF) {
+      if (due_ == 0) ++broken_;
+      else --due_;
+      return;
+    }
+    end();
+    if (value < 0x80) return;
+    due_ = value >= 0xC2 && value <= 0xDF ? 1 : value >= 0xE0 && value <= 0xEF ? 2 : value >= 0xF0 && value <= 0xF4 ? 3 : 0;
+    if (due_ == 0) ++broken_;
+  }
+  // A literal character, or the end of the text.
+  void end() {
+    if (due_) ++broken_;
+    due_ = 0;
+  }
+  size_t broken() const { return broken_; }
+
+ private:
+  int due_ = 0;
+  size_t broken_ = 0;
 };
 
 Escape fixedEscape(std::string_view text, std::string_view prefix, size_t digits, int base) {
   if (!text.starts_with(prefix)) return {};
   std::optional<uint32_t> value = digitsAt(text.substr(prefix.size()), digits, base);
   if (!value) return {};
-  return {prefix.size() + digits, true, 1};
+  return {prefix.size() + digits, true, 1, std::nullopt};
 }
 
 // Code unit escapes: a low surrogate continues the character before it.
@@ -86,7 +115,7 @@ Escape numericReference(std::string_view text, std::string_view prefix, int base
   if (digits == 0 || digits > maxDigits || prefix.size() + digits >= text.size() ||
       text[prefix.size() + digits] != ';')
     return {};
-  return {prefix.size() + digits + 1, true, 1};
+  return {prefix.size() + digits + 1, true, 1, std::nullopt};
 }
 
 Escape decimalReference(std::string_view text) { return numericReference(text, "&#", 10, 7); }
@@ -98,7 +127,8 @@ Escape byteEscape(std::string_view text, std::string_view prefix, size_t digits,
   if (!text.starts_with(prefix)) return {};
   std::optional<uint32_t> byte = digitsAt(text.substr(prefix.size()), digits, base);
   if (!byte || *byte > 0xFF) return {};
-  return {prefix.size() + digits, startsUtf8Character(*byte), literalsAllowed && *byte < 0x80 ? 0.5 : 1.0};
+  return {prefix.size() + digits, startsUtf8Character(*byte), literalsAllowed && *byte < 0x80 ? 0.5 : 1.0,
+          static_cast<uint8_t>(*byte)};
 }
 
 Escape hexByteEscape(std::string_view text) { return byteEscape(text, "\\x", 2, 16, false); }
@@ -107,7 +137,7 @@ Escape urlEscape(std::string_view text) { return byteEscape(text, "%", 2, 16, tr
 
 Escape quotedPrintableEscape(std::string_view text) {
   for (std::string_view softBreak : {"=\r\n", "=\n"})
-    if (text.starts_with(softBreak)) return {softBreak.size(), false, 0};
+    if (text.starts_with(softBreak)) return {softBreak.size(), false, 0, std::nullopt};
   return byteEscape(text, "=", 2, 16, true);
 }
 
@@ -124,18 +154,26 @@ Escape engineEscape(std::string_view text) {
 
 // A text of escapes that each start with `lead`: with white space between
 // them only, or (literalsAllowed) with printable ASCII between them.
-std::optional<FormShape> scanEscapes(std::string_view text, Escape (*match)(std::string_view), char lead,
-                                     bool literalsAllowed) {
+// (A template, so that each form's scan has its escape matcher inlined.)
+template <Escape (*match)(std::string_view), char lead, bool literalsAllowed>
+std::optional<FormShape> scanEscapes(std::string_view text) {
   FormShape shape;
   SampleCut cut;
+  Utf8Sequences sequences;
+  size_t byteEscapes = 0;
   for (size_t i = 0; i < text.size();) {
     if (text[i] == lead) {
       Escape escape = match(text.substr(i));
       if (escape.length == 0) return std::nullopt;
       if (escape.startsCharacter) cut.offer(i);
+      if (escape.utf8Byte) {
+        sequences.byte(*escape.utf8Byte);
+        ++byteEscapes;
+      }
       shape.units += escape.evidence;
       i += escape.length;
     } else if (literalsAllowed && (isPrintableAscii(text[i]) || isSpace(text[i]))) {
+      sequences.end();
       cut.offer(i++);
     } else if (isSpace(text[i])) {
       ++i;
@@ -143,7 +181,9 @@ std::optional<FormShape> scanEscapes(std::string_view text, Escape (*match)(std:
       return std::nullopt;
     }
   }
+  sequences.end();
   if (shape.units == 0) return std::nullopt;
+  if (byteEscapes) shape.weight = 1.0 - std::min(1.0, static_cast<double>(sequences.broken()) / byteEscapes);
   shape.sample = cut.sample(text);
   return shape;
 }
@@ -305,6 +345,24 @@ std::optional<FormShape> scanDoubleByteText(std::string_view text, bool onlyDoub
   return shape;
 }
 
+// Code page 936's rows of hiragana (0xA4) and katakana (0xA5).
+bool isKana(unsigned char lead, unsigned char trail) { return (lead == 0xA4 || lead == 0xA5) && trail >= 0xA1; }
+
+// Traditional Chinese text. Japanese writes many kanji as their Traditional
+// forms, so a text with kana is Japanese, which a decode to Simplified Chinese
+// would garble; the sample, which is what is decoded, tells.
+std::optional<FormShape> scanTraditional(std::string_view text) {
+  std::optional<FormShape> shape = scanDoubleByteText(text, false);
+  if (!shape) return std::nullopt;
+  const std::string_view sample = shape->sample;
+  for (size_t i = 0; i + 1 < sample.size(); ++i) {
+    if (!isCp936Lead(static_cast<unsigned char>(sample[i]))) continue;
+    if (isKana(static_cast<unsigned char>(sample[i]), static_cast<unsigned char>(sample[i + 1]))) return std::nullopt;
+    ++i;
+  }
+  return shape;
+}
+
 // Text whose bytes are well-formed UTF-8 with multi-byte sequences, the units.
 std::optional<FormShape> scanUtf8Bytes(std::string_view text) {
   FormShape shape;
@@ -328,18 +386,18 @@ std::optional<FormShape> scanUtf8Bytes(std::string_view text) {
 
 std::optional<FormShape> scanShape(int field, std::string_view text) {
   switch (field) {
-    case 2: return scanEscapes(text, utf16Escape, '\\', false);
-    case 3: return scanEscapes(text, utf32Escape, '\\', false);
-    case 4: return scanEscapes(text, decimalReference, '&', false);
-    case 5: return scanEscapes(text, hexReference, '&', false);
-    case 7: return scanEscapes(text, hexByteEscape, '\\', false);
-    case 8: return scanEscapes(text, octalByteEscape, '\\', false);
+    case 2: return scanEscapes<utf16Escape, '\\', false>(text);
+    case 3: return scanEscapes<utf32Escape, '\\', false>(text);
+    case 4: return scanEscapes<decimalReference, '&', false>(text);
+    case 5: return scanEscapes<hexReference, '&', false>(text);
+    case 7: return scanEscapes<hexByteEscape, '\\', false>(text);
+    case 8: return scanEscapes<octalByteEscape, '\\', false>(text);
     case 9: return scanBase64(text);
-    case 10: return scanEscapes(text, quotedPrintableEscape, '=', true);
-    case 11: return scanEscapes(text, urlEscape, '%', true);
+    case 10: return scanEscapes<quotedPrintableEscape, '=', true>(text);
+    case 11: return scanEscapes<urlEscape, '%', true>(text);
     case 12: return scanMimeWords(text);
-    case 13: return scanEscapes(text, engineEscape, '%', true);
-    case 14: return scanDoubleByteText(text, false);
+    case 13: return scanEscapes<engineEscape, '%', true>(text);
+    case 14: return scanTraditional(text);
     // Bytes read as UTF-16LE give no ASCII: its units would need a NUL byte,
     // which ends a field text; what the code page lacks became "?".
     case 16: return scanDoubleByteText(text, true);

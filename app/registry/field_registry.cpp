@@ -1,5 +1,7 @@
 #include "app/registry/field_registry.h"
 
+#include <algorithm>
+
 #include "codec_host/codec_host.h"
 #include "native/byte_list.h"
 #include "native/chinese_variants.h"
@@ -89,6 +91,21 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        native(utf8HexOfText), native(textOfUtf8Hex), NO_WRAPPING, CHARACTERS, 11, {.roundTrips = true}},
 }};
 // clang-format on
+
+std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& conversion,
+                                                          const ConversionInput& input) {
+  if (conversion.scriptEntry) {
+    std::optional<std::u16string> units = CodecHost::forThisThread().runUnits(
+        conversion.scriptEntry, input.units(), decodeCp936(conversion.second), decodeCp936(conversion.third));
+    if (!units) return std::nullopt;
+    units->resize(std::min(units->size(), units->find(u'\0')));  // as a field text ends at its first NUL
+    FieldText text = encodeCp936(*units);
+    return ConvertedText{std::move(text), std::move(*units)};
+  }
+  FieldText text = asFieldText(conversion.native(input, nullptr));
+  std::u16string characters = decodeCp936(text);
+  return ConvertedText{std::move(text), std::move(characters)};
+}
 
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopRequest* stop) {

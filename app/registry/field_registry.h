@@ -102,6 +102,14 @@ inline constexpr int CLIENT_HEIGHT = 646;
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopRequest* stop = nullptr);
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);
+// A conversion's result as a field text and as the characters it stands for.
+// A script conversion's characters include those code page 936 lacks, which
+// its text holds as "?"; a native conversion's are its text decoded.
+struct ConvertedText {
+  FieldText text;
+  std::u16string characters;
+};
+std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& conversion, const ConversionInput& input);
 // tryConversion with the empty text for a failure, as a field shows it.
 FieldText runConversion(const Conversion& conversion, const FieldText& text);
 

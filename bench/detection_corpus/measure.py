@@ -3,12 +3,13 @@
 
   measure.py BUILD/varnelo-convert [--list]
 
-Plain texts (README, code and translation-catalogue lines, sentences): every
-text for which detect names a form is a false alarm. Encoded texts: each text
-of script_texts.txt in every decodable field's form that decodes back to it,
-made by the program's own encoders, and in forms other programs write of its UTF-8 (which may hold
-characters code page 936 lacks): a text counts as detected when detect names
-its field first. --list prints every miss and false alarm.
+Plain texts (README, code and translation-catalogue lines, sentences, words
+and lines that look like a form): every text for which detect names a form is
+a false alarm. Encoded texts: each text of script_texts.txt in every decodable
+field's form that decodes back to it, made by the program's own encoders, and
+in forms other programs write of its UTF-8 (which may hold characters code
+page 936 lacks): a text counts as detected when detect names its field first.
+--list prints every miss and false alarm.
 """
 import base64
 import collections
@@ -19,7 +20,8 @@ import sys
 import urllib.parse
 
 HERE = pathlib.Path(__file__).parent
-PLAIN_FILES = ["readme_lines.txt", "code_lines.txt", "catalogue_lines.txt", "plain_sentences.txt"]
+PLAIN_FILES = ["readme_lines.txt", "code_lines.txt", "catalogue_lines.txt", "plain_sentences.txt",
+               "lookalike_lines.txt"]
 DECODABLE_FIELDS = [2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18]
 # Texts in UTF-8 that code page 936 cannot hold whole: letters it lacks, emoji.
 FOREIGN_TEXTS = [
