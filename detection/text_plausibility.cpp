@@ -22,6 +22,16 @@ constexpr double LOST_CHARACTER_COST = 0.25;
 constexpr UChar32 HAN_FIRST = 0x3400, HAN_LAST = 0x9FFF;
 enum HanRow : uint8_t { LEVEL_1, LEVEL_2, EXTENSION };
 
+// GB2312's Chinese characters, within code page 936: trail bytes from 0xA1,
+// level 1 (ordered by reading) at leads 0xB0 to 0xD7, level 2 (by radical) at
+// 0xD8 to 0xF7. Other pairs are the GBK extension.
+HanRow hanRowOf(unsigned char lead, unsigned char trail) {
+  if (trail < 0xA1) return EXTENSION;
+  if (lead >= 0xB0 && lead <= 0xD7) return LEVEL_1;
+  if (lead >= 0xD8 && lead <= 0xF7) return LEVEL_2;
+  return EXTENSION;
+}
+
 const std::array<uint8_t, HAN_LAST - HAN_FIRST + 1>& hanRows() {
   static const auto rows = [] {
     std::array<uint8_t, HAN_LAST - HAN_FIRST + 1> table{};
@@ -31,17 +41,12 @@ const std::array<uint8_t, HAN_LAST - HAN_FIRST + 1>& hanRows() {
     const std::string bytes = encodeCp936(all);
     size_t at = 0;
     for (auto& row : table) {
-      const auto lead = static_cast<unsigned char>(bytes[at]);
-      if (!isCodePage936LeadByte(lead) || at + 1 >= bytes.size()) {
-        row = EXTENSION;
+      if (!isCodePage936Pair(bytes, at)) {
+        row = EXTENSION;  // lacking: "?"
         at += 1;
         continue;
       }
-      const auto trail = static_cast<unsigned char>(bytes[at + 1]);
-      const bool gb2312 = trail >= 0xA1 && trail <= 0xFE;
-      row = gb2312 && lead >= 0xB0 && lead <= 0xD7   ? LEVEL_1
-            : gb2312 && lead >= 0xD8 && lead <= 0xF7 ? LEVEL_2
-                                                       : EXTENSION;
+      row = hanRowOf(static_cast<unsigned char>(bytes[at]), static_cast<unsigned char>(bytes[at + 1]));
       at += 2;
     }
     return table;

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "native/codepage936.h"
+
 namespace varnelo {
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 bool isPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
 
 int digitValue(char c, int base) {
@@ -32,8 +35,12 @@ std::optional<uint32_t> digitsAt(std::string_view text, size_t count, int base) 
 }
 
 bool startsUtf8Character(uint32_t byte) { return byte < 0x80 || byte >= 0xC0; }
+bool isUtf8Continuation(uint32_t byte) { return byte >= 0x80 && byte <= 0xBF; }
+// How many continuation bytes follow a UTF-8 lead byte; 0 for a byte that leads no character.
+int utf8ContinuationsAfter(uint32_t lead) {
+  return lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+}
 bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool isCp936Lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 // The last place, at or before SAMPLE_LIMIT, where the text can be cut into a
 // prefix that is complete in the form (with `closing` added) and decodes to
@@ -70,14 +77,14 @@ struct Escape {
 class Utf8Sequences {
  public:
   void byte(uint8_t value) {
-    if (value >= 0x80 && value <= 0xBF) {
+    if (isUtf8Continuation(value)) {
       if (due_ == 0) ++broken_;
       else --due_;
       return;
     }
     end();
     if (value < 0x80) return;
-    due_ = value >= 0xC2 && value <= 0xDF ? 1 : value >= 0xE0 && value <= 0xEF ? 2 : value >= 0xF0 && value <= 0xF4 ? 3 : 0;
+    due_ = utf8ContinuationsAfter(value);
     if (due_ == 0) ++broken_;
   }
   // A literal character, or the end of the text.
@@ -228,6 +235,55 @@ std::optional<Base64Scan> scanBase64Digits(std::string_view text, SampleCut& cut
   return scan;
 }
 
+bool isCharsetCharacter(char c) { return digitValue(c, 36) >= 0 || c == '-' || c == '_' || c == '.' || c == '*'; }
+
+// Code page 936 text holding double-byte characters, the units; cut at
+// character starts. With onlyDoubleByte, ASCII other than "?" and final white
+// space rejects the text.
+std::optional<FormShape> scanDoubleByteText(std::string_view text, bool onlyDoubleByte) {
+  FormShape shape;
+  SampleCut cut;
+  size_t end = text.size();
+  while (onlyDoubleByte && end > 0 && isSpace(text[end - 1])) --end;
+  for (size_t i = 0; i < text.size(); ++i) {
+    cut.offer(i);
+    if (onlyDoubleByte && i < end && isAscii(text[i]) && text[i] != '?') return std::nullopt;
+    if (isCodePage936Pair(text, i)) {
+      shape.units += 1;
+      ++i;
+    }
+  }
+  if (shape.units == 0) return std::nullopt;
+  shape.sample = cut.sample(text);
+  return shape;
+}
+
+// Code page 936's rows of hiragana (0xA4) and katakana (0xA5).
+bool isKana(unsigned char lead, unsigned char trail) { return (lead == 0xA4 || lead == 0xA5) && trail >= 0xA1; }
+
+}  // namespace
+
+std::optional<FormShape> scanUtf16Escapes(std::string_view text) { return scanEscapes<utf16Escape, '\\', false>(text); }
+std::optional<FormShape> scanUtf32Escapes(std::string_view text) { return scanEscapes<utf32Escape, '\\', false>(text); }
+std::optional<FormShape> scanDecimalReferences(std::string_view text) {
+  return scanEscapes<decimalReference, '&', false>(text);
+}
+std::optional<FormShape> scanHexReferences(std::string_view text) { return scanEscapes<hexReference, '&', false>(text); }
+std::optional<FormShape> scanHexByteEscapes(std::string_view text) {
+  return scanEscapes<hexByteEscape, '\\', false>(text);
+}
+std::optional<FormShape> scanOctalByteEscapes(std::string_view text) {
+  return scanEscapes<octalByteEscape, '\\', false>(text);
+}
+std::optional<FormShape> scanQuotedPrintable(std::string_view text) {
+  return scanEscapes<quotedPrintableEscape, '=', true>(text);
+}
+std::optional<FormShape> scanUrlEscapes(std::string_view text) { return scanEscapes<urlEscape, '%', true>(text); }
+std::optional<FormShape> scanEngineEscapes(std::string_view text) { return scanEscapes<engineEscape, '%', true>(text); }
+// Bytes read as UTF-16LE give no ASCII: its units would need a NUL byte, which
+// ends a field text; what the code page lacks became "?".
+std::optional<FormShape> scanUtf16leReading(std::string_view text) { return scanDoubleByteText(text, true); }
+
 std::optional<FormShape> scanBase64(std::string_view text) {
   SampleCut cut;
   std::optional<Base64Scan> scan = scanBase64Digits(text, cut, 0, "");
@@ -283,15 +339,13 @@ std::optional<FormShape> scanByteList(std::string_view text) {
     while (isSpace(text[i])) ++i;
     if (digits == 0 || digits > 3 || value > 0xFF || (text[i] != ',' && i != last - 1)) return std::nullopt;
     if (!trailDue && separator > first) cut.offer(separator, "}");
-    trailDue = !trailDue && isCp936Lead(static_cast<unsigned char>(value));
+    trailDue = !trailDue && isCodePage936LeadByte(static_cast<unsigned char>(value));
     shape.units += 1;
     ++i;
   }
   shape.sample = cut.sample(text);
   return shape;
 }
-
-bool isCharsetCharacter(char c) { return digitValue(c, 36) >= 0 || c == '-' || c == '_' || c == '.' || c == '*'; }
 
 // "=?UTF-8?B?5Lit?=" words, with any text around them. A first word longer
 // than the sample is cut inside its Base64 and closed again.
@@ -323,31 +377,6 @@ std::optional<FormShape> scanMimeWords(std::string_view text) {
   return shape;
 }
 
-// Code page 936 text holding double-byte characters, the units; cut at
-// character starts. With onlyDoubleByte, ASCII other than "?" and final white
-// space rejects the text.
-std::optional<FormShape> scanDoubleByteText(std::string_view text, bool onlyDoubleByte) {
-  FormShape shape;
-  SampleCut cut;
-  size_t end = text.size();
-  while (onlyDoubleByte && end > 0 && isSpace(text[end - 1])) --end;
-  for (size_t i = 0; i < text.size(); ++i) {
-    cut.offer(i);
-    if (onlyDoubleByte && i < end && static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '?')
-      return std::nullopt;
-    if (isCp936Lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-      shape.units += 1;
-      ++i;
-    }
-  }
-  if (shape.units == 0) return std::nullopt;
-  shape.sample = cut.sample(text);
-  return shape;
-}
-
-// Code page 936's rows of hiragana (0xA4) and katakana (0xA5).
-bool isKana(unsigned char lead, unsigned char trail) { return (lead == 0xA4 || lead == 0xA5) && trail >= 0xA1; }
-
 // Traditional Chinese text. Japanese writes many kanji as their Traditional
 // forms, so a text with kana is Japanese, which a decode to Simplified Chinese
 // would garble; the sample, which is what is decoded, tells.
@@ -355,8 +384,8 @@ std::optional<FormShape> scanTraditional(std::string_view text) {
   std::optional<FormShape> shape = scanDoubleByteText(text, false);
   if (!shape) return std::nullopt;
   const std::string_view sample = shape->sample;
-  for (size_t i = 0; i + 1 < sample.size(); ++i) {
-    if (!isCp936Lead(static_cast<unsigned char>(sample[i]))) continue;
+  for (size_t i = 0; i < sample.size(); ++i) {
+    if (!isCodePage936Pair(sample, i)) continue;
     if (isKana(static_cast<unsigned char>(sample[i]), static_cast<unsigned char>(sample[i + 1]))) return std::nullopt;
     ++i;
   }
@@ -380,32 +409,6 @@ std::optional<FormShape> scanUtf8Bytes(std::string_view text) {
   if (shape.units == 0) return std::nullopt;
   shape.sample = cut.sample(text);
   return shape;
-}
-
-}  // namespace
-
-std::optional<FormShape> scanShape(int field, std::string_view text) {
-  switch (field) {
-    case 2: return scanEscapes<utf16Escape, '\\', false>(text);
-    case 3: return scanEscapes<utf32Escape, '\\', false>(text);
-    case 4: return scanEscapes<decimalReference, '&', false>(text);
-    case 5: return scanEscapes<hexReference, '&', false>(text);
-    case 7: return scanEscapes<hexByteEscape, '\\', false>(text);
-    case 8: return scanEscapes<octalByteEscape, '\\', false>(text);
-    case 9: return scanBase64(text);
-    case 10: return scanEscapes<quotedPrintableEscape, '=', true>(text);
-    case 11: return scanEscapes<urlEscape, '%', true>(text);
-    case 12: return scanMimeWords(text);
-    case 13: return scanEscapes<engineEscape, '%', true>(text);
-    case 14: return scanTraditional(text);
-    // Bytes read as UTF-16LE give no ASCII: its units would need a NUL byte,
-    // which ends a field text; what the code page lacks became "?".
-    case 16: return scanDoubleByteText(text, true);
-    case 15: return scanUtf8Bytes(text);
-    case 17: return scanByteList(text);
-    case 18: return scanHexText(text);
-    default: return std::nullopt;
-  }
 }
 
 }  // namespace varnelo

@@ -16,6 +16,11 @@ namespace varnelo {
 constexpr bool isCodePage936LeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 constexpr bool isCodePage936TrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 constexpr bool alwaysStartsCodePage936Character(unsigned char byte) { return byte < 0x40; }
+// Whether the character at `at` is a double-byte one: a lead byte with a trail byte after it.
+constexpr bool isCodePage936Pair(std::string_view text, size_t at) {
+  return at + 1 < text.size() && isCodePage936LeadByte(static_cast<unsigned char>(text[at])) &&
+         isCodePage936TrailByte(static_cast<unsigned char>(text[at + 1]));
+}
 
 // Code page 936 bytes to UTF-16 units; a byte that starts no valid character
 // becomes U+FFFD.
