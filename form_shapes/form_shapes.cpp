@@ -245,15 +245,17 @@ std::optional<FormShape> scanDoubleByteText(std::string_view text, bool onlyDoub
   SampleCut cut;
   size_t end = text.size();
   while (onlyDoubleByte && end > 0 && isSpace(text[end - 1])) --end;
+  size_t pairs = 0;  // a local count: this loop sees every byte of a long text
   for (size_t i = 0; i < text.size(); ++i) {
     cut.offer(i);
     if (onlyDoubleByte && i < end && isAscii(text[i]) && text[i] != '?') return std::nullopt;
     if (isCodePage936Pair(text, i)) {
-      shape.units += 1;
+      ++pairs;
       ++i;
     }
   }
-  if (shape.units == 0) return std::nullopt;
+  if (pairs == 0) return std::nullopt;
+  shape.units = static_cast<double>(pairs);
   shape.sample = cut.sample(text);
   return shape;
 }
