@@ -15,7 +15,7 @@ class ConversionInput {
   explicit ConversionInput(FieldText bytes) : bytes_(std::move(bytes)) {}
   // A text whose characters are known beyond code page 936: `bytes` holds "?"
   // where `units` holds a character the code page lacks. Script conversions
-  // read the characters; native ones read the bytes.
+  // and utf8() use the characters; native conversions of bytes read the bytes.
   ConversionInput(FieldText bytes, std::u16string units);
   ConversionInput(const ConversionInput&) = delete;
   ConversionInput& operator=(const ConversionInput&) = delete;
