@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "app/registry/field_registry.h"
 #include "detection/form_detection.h"
 #include "bench/mixed_text.h"
+#include "native/codepage936.h"
 
 namespace varnelo {
 namespace {
@@ -27,6 +30,24 @@ void BM_DetectForm(benchmark::State& state) {
 BENCHMARK(BM_DetectForm)
     ->ArgsProduct({{1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, {64 << 10}})
     ->Unit(benchmark::kMillisecond);
+
+// Detection of an everyday paste: short texts in several scripts, each plain
+// and in a few forms, all detected once per iteration.
+void BM_DetectShortTexts(benchmark::State& state) {
+  const char* const plainTexts[] = {"ありがとうございます", "Спасибо за помощь", "Καλημέρα σας",
+                                    "Le café a été préparé", "中文编码测试，这是一个例子。",
+                                    "The quick brown fox jumps over the lazy dog."};
+  std::vector<FieldText> texts;
+  for (const char* plain : plainTexts) {
+    const FieldText text = utf8ToGbk(plain);
+    texts.push_back(text);
+    for (int field : {2, 9, 11, 18}) texts.push_back(runConversion(fieldRow(field).encode, text));
+  }
+  for (auto _ : state)
+    for (const FieldText& text : texts) benchmark::DoNotOptimize(detectForms(text));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
+}
+BENCHMARK(BM_DetectShortTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varnelo

@@ -1,52 +1,14 @@
 #include "detection/form_detection.h"
 
 #include <algorithm>
-#include <array>
 
 #include "app/registry/field_registry.h"
-#include "form_shapes/form_shapes.h"
 #include "detection/text_plausibility.h"
+#include "form_shapes/form_shapes.h"
+#include "native/codepage936.h"
 
 namespace varnelo {
 namespace {
-
-// How an encoding may be written differently and still stand for the same text.
-enum Leniency : unsigned {
-  EXACT = 0,
-  ANY_CASE = 1,              // hexadecimal digits and keywords in either case
-  ANY_SPACE = 2,             // white space between the units is ignored
-  ASCII_ESCAPED_OR_NOT = 4,  // an escaped ASCII character equals the character itself
-};
-
-struct FormTraits {
-  int field;
-  const char* name;     // for the paste hint
-  double halfEvidence;  // units at which the evidence counts one half: lower for distinctive forms
-  unsigned leniency;
-  char escapeLead = 0;  // for ASCII_ESCAPED_OR_NOT
-};
-
-constexpr std::array<FormTraits, 16> FORMS{{
-    {2, "\\u escapes", 0.25, ANY_CASE | ANY_SPACE},
-    {3, "\\U escapes", 0.25, ANY_CASE | ANY_SPACE},
-    {4, "&# references", 0.5, EXACT},
-    {5, "&#x references", 0.25, ANY_CASE},
-    {7, "\\x escapes", 0.5, ANY_CASE | ANY_SPACE},
-    {8, "octal escapes", 1, ANY_SPACE},
-    {9, "Base64", 1, ANY_SPACE},
-    {10, "quoted-printable", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '='},
-    {11, "URL encoding", 0.75, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
-    {12, "a MIME word", 0.1, ANY_CASE | ANY_SPACE},
-    {13, "%u escapes", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
-    {14, "Traditional", 1, EXACT},
-    {15, "UTF-8 bytes", 0.5, EXACT},
-    {16, "UTF-16LE", 2, EXACT},
-    {17, "a byte list", 0.5, ANY_SPACE},
-    {18, "hex", 2, ANY_CASE | ANY_SPACE},
-}};
-
-// Plain text to plain text: the decode must make the text clearly more natural.
-bool decodesTextToText(int field) { return field == 14 || field == 15 || field == 16; }
 
 constexpr double NO_ROUND_TRIP_FACTOR = 0.7;
 constexpr double NATURALNESS_GAIN_FOR_FULL_SCORE = 0.15;
@@ -79,7 +41,7 @@ std::optional<char> escapedAscii(std::string_view text, char lead) {
 }
 
 // The text as the form's leniency compares it; trailing white space never counts.
-FieldText normalised(std::string_view text, const FormTraits& form) {
+FieldText normalised(std::string_view text, const Detection& form) {
   FieldText result;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -118,8 +80,7 @@ struct ChangedCharacters {
 ChangedCharacters changedCharacters(const FieldText& before, const FieldText& after) {
   ChangedCharacters changed;
   for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    const bool doubleByte = static_cast<unsigned char>(before[i]) >= 0x81 && i + 1 < before.size();
-    const size_t width = doubleByte ? 2 : 1;
+    const size_t width = isCodePage936Pair(before, i) ? 2 : 1;
     if (before.compare(i, width, after, i, width) != 0) {
       changed.count += 1;
       changed.before += before.substr(i, width);
@@ -130,11 +91,11 @@ ChangedCharacters changedCharacters(const FieldText& before, const FieldText& af
   return changed;
 }
 
-// How much more natural the decode made the text; for field 14 only the
-// characters it changed count, since most Chinese characters are the same in
-// both scripts.
-double naturalnessGain(int field, const FieldText& sample, const FieldText& decoded) {
-  if (field == 14) {
+// How much more natural the decode made the text; for a decode between
+// Traditional and Simplified Chinese only the characters it changed count,
+// since most Chinese characters are the same in both scripts.
+double naturalnessGain(TextToText textToText, const FieldText& sample, const FieldText& decoded) {
+  if (textToText == TextToText::ChangedCharacters) {
     ChangedCharacters changed = changedCharacters(sample, decoded);
     return naturalness(profileText(changed.after)) - naturalness(profileText(changed.before));
   }
@@ -148,7 +109,7 @@ FieldText onOneLine(const FieldText& text, size_t characters) {
     if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     if (byte < 0x20 || byte == 0x7F) {
       line += ' ';
-    } else if (byte >= 0x81 && i + 1 < text.size()) {
+    } else if (isCodePage936Pair(text, i)) {
       line += text.substr(i, 2);
       ++i;
     } else {
@@ -159,37 +120,43 @@ FieldText onOneLine(const FieldText& text, size_t characters) {
 }
 
 struct Candidate {
-  const FormTraits* form;
+  const ConversionField* row;
   FormShape shape;
   double bound;  // the score it can reach at most
 };
 
+// A script decode's characters keep what code page 936 lacks, which its text holds as "?".
+size_t lostCharacters(const ConvertedText& decoded) {
+  return static_cast<size_t>(std::count(decoded.text.begin(), decoded.text.end(), '?') -
+                             std::count(decoded.characters.begin(), decoded.characters.end(), u'?'));
+}
+
+// The decode is judged on its characters, those code page 936 lacks included;
+// it encodes back to the sample when the form of those characters is the sample.
 std::optional<FormFit> judge(const Candidate& candidate) {
-  const FormTraits& form = *candidate.form;
-  const ConversionField& row = fieldRow(form.field);
+  const ConversionField& row = *candidate.row;
+  const Detection& form = row.detection;
   const FieldText& sample = candidate.shape.sample;
-  std::optional<FieldText> decoded = tryConversion(row.decode, sample);
-  if (!decoded || decoded->empty()) return std::nullopt;
+  std::optional<ConvertedText> decoded = tryConversionKeepingCharacters(row.decode, ConversionInput(sample));
+  if (!decoded || decoded->text.empty()) return std::nullopt;
   const FieldText normalisedSample = normalised(sample, form);
-  std::optional<FieldText> encoded = tryConversion(row.encode, *decoded);
+  std::optional<FieldText> encoded =
+      tryConversion(row.encode, ConversionInput(decoded->text, decoded->characters));
   const bool roundTrip = encoded && normalised(*encoded, form) == normalisedSample;
 
-  const TextProfile decodedProfile = profileText(*decoded);
-  double quality = plausibility(decodedProfile, profileText(normalisedSample).questionMarks);
+  const TextProfile decodedProfile = profileCharacters(decoded->characters);
+  double quality =
+      plausibility(decodedProfile, profileText(normalisedSample).questionMarks, lostCharacters(*decoded));
   double units = candidate.shape.units;
-  if (decodesTextToText(form.field)) {
-    const double gain = naturalnessGain(form.field, sample, *decoded);
+  if (form.textToText != TextToText::No) {
+    const double gain = naturalnessGain(form.textToText, sample, decoded->text);
     quality *= std::clamp(gain / NATURALNESS_GAIN_FOR_FULL_SCORE, 0.0, 1.0);
-    if (form.field == 14) units = changedCharacters(sample, *decoded).count;
+    if (form.textToText == TextToText::ChangedCharacters) units = changedCharacters(sample, decoded->text).count;
   }
   const double structure = evidence(units, form.halfEvidence) * candidate.shape.weight;
   const double score = structure * quality * (roundTrip ? 1.0 : NO_ROUND_TRIP_FACTOR);
   if (score <= PLAIN_TEXT_SCORE) return std::nullopt;
-  return FormFit{form.field, score, roundTrip, onOneLine(*decoded, PREVIEW_LENGTH)};
-}
-
-const FormTraits& traitsOf(int field) {
-  return *std::find_if(FORMS.begin(), FORMS.end(), [&](const FormTraits& form) { return form.field == field; });
+  return FormFit{row.number, score, roundTrip, onOneLine(decoded->text, PREVIEW_LENGTH)};
 }
 
 }  // namespace
@@ -198,12 +165,16 @@ std::vector<FormFit> detectForms(const FieldText& text) {
   // A cheap scan of every form first; only forms whose evidence alone could
   // beat plain text are decoded, the strongest first.
   std::vector<Candidate> candidates;
-  for (const FormTraits& form : FORMS) {
-    std::optional<FormShape> shape = scanShape(form.field, text);
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    const Detection& form = row.detection;
+    if (!form.scanner) continue;
+    std::optional<FormShape> shape = form.scanner(text);
     if (!shape) continue;
-    // Field 14's evidence, the characters its decode changes, is known only after decoding.
-    const double bound = form.field == 14 ? shape->weight : evidence(shape->units, form.halfEvidence) * shape->weight;
-    if (bound > PLAIN_TEXT_SCORE) candidates.push_back({&form, std::move(*shape), bound});
+    // Evidence made of the characters the decode changes is known only after decoding.
+    const double bound = form.textToText == TextToText::ChangedCharacters
+                             ? shape->weight
+                             : evidence(shape->units, form.halfEvidence) * shape->weight;
+    if (bound > PLAIN_TEXT_SCORE) candidates.push_back({&row, std::move(*shape), bound});
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
@@ -221,7 +192,7 @@ std::vector<FormFit> detectForms(const FieldText& text) {
 std::optional<PasteHint> pasteHint(const FieldText& text) {
   std::vector<FormFit> fits = detectForms(text);
   if (fits.empty() || !fits.front().wholeText || fits.front().score < PASTE_HINT_SCORE) return std::nullopt;
-  return PasteHint{fits.front().field, std::string("looks like ") + traitsOf(fits.front().field).name +
+  return PasteHint{fits.front().field, std::string("looks like ") + fieldRow(fits.front().field).detection.name +
                                            " \xE2\x86\x92 decode"};  // U+2192 RIGHTWARDS ARROW
 }
 

@@ -2,12 +2,16 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
+
+#include "native/codepage936.h"
 
 namespace varnelo {
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 bool isPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
 
 int digitValue(char c, int base) {
@@ -31,8 +35,12 @@ std::optional<uint32_t> digitsAt(std::string_view text, size_t count, int base) 
 }
 
 bool startsUtf8Character(uint32_t byte) { return byte < 0x80 || byte >= 0xC0; }
+bool isUtf8Continuation(uint32_t byte) { return byte >= 0x80 && byte <= 0xBF; }
+// How many continuation bytes follow a UTF-8 lead byte; 0 for a byte that leads no character.
+int utf8ContinuationsAfter(uint32_t lead) {
+  return lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
+}
 bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool isCp936Lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 // The last place, at or before SAMPLE_LIMIT, where the text can be cut into a
 // prefix that is complete in the form (with `closing` added) and decodes to
@@ -55,19 +63,47 @@ class SampleCut {
 };
 
 // One escape at the start of a text: its length (0 for none), whether the
-// character or byte it stands for starts a decoded character, and how much
-// evidence of the form it is.
+// character or byte it stands for starts a decoded character, how much
+// evidence of the form it is, and the UTF-8 byte it stands for (if it is one).
 struct Escape {
   size_t length = 0;
   bool startsCharacter = true;
   double evidence = 1;
+  std::optional<uint8_t> utf8Byte;
+};
+
+// Whether escaped UTF-8 bytes form characters: the decode drops a byte that
+// belongs to none, so a text of many such escapes decodes garbled.
+class Utf8Sequences {
+ public:
+  void byte(uint8_t value) {
+    if (isUtf8Continuation(value)) {
+      if (due_ == 0) ++broken_;
+      else --due_;
+      return;
+    }
+    end();
+    if (value < 0x80) return;
+    due_ = utf8ContinuationsAfter(value);
+    if (due_ == 0) ++broken_;
+  }
+  // A literal character, or the end of the text.
+  void end() {
+    if (due_) ++broken_;
+    due_ = 0;
+  }
+  size_t broken() const { return broken_; }
+
+ private:
+  int due_ = 0;
+  size_t broken_ = 0;
 };
 
 Escape fixedEscape(std::string_view text, std::string_view prefix, size_t digits, int base) {
   if (!text.starts_with(prefix)) return {};
   std::optional<uint32_t> value = digitsAt(text.substr(prefix.size()), digits, base);
   if (!value) return {};
-  return {prefix.size() + digits, true, 1};
+  return {prefix.size() + digits, true, 1, std::nullopt};
 }
 
 // Code unit escapes: a low surrogate continues the character before it.
@@ -86,7 +122,7 @@ Escape numericReference(std::string_view text, std::string_view prefix, int base
   if (digits == 0 || digits > maxDigits || prefix.size() + digits >= text.size() ||
       text[prefix.size() + digits] != ';')
     return {};
-  return {prefix.size() + digits + 1, true, 1};
+  return {prefix.size() + digits + 1, true, 1, std::nullopt};
 }
 
 Escape decimalReference(std::string_view text) { return numericReference(text, "&#", 10, 7); }
@@ -98,7 +134,8 @@ Escape byteEscape(std::string_view text, std::string_view prefix, size_t digits,
   if (!text.starts_with(prefix)) return {};
   std::optional<uint32_t> byte = digitsAt(text.substr(prefix.size()), digits, base);
   if (!byte || *byte > 0xFF) return {};
-  return {prefix.size() + digits, startsUtf8Character(*byte), literalsAllowed && *byte < 0x80 ? 0.5 : 1.0};
+  return {prefix.size() + digits, startsUtf8Character(*byte), literalsAllowed && *byte < 0x80 ? 0.5 : 1.0,
+          static_cast<uint8_t>(*byte)};
 }
 
 Escape hexByteEscape(std::string_view text) { return byteEscape(text, "\\x", 2, 16, false); }
@@ -107,7 +144,7 @@ Escape urlEscape(std::string_view text) { return byteEscape(text, "%", 2, 16, tr
 
 Escape quotedPrintableEscape(std::string_view text) {
   for (std::string_view softBreak : {"=\r\n", "=\n"})
-    if (text.starts_with(softBreak)) return {softBreak.size(), false, 0};
+    if (text.starts_with(softBreak)) return {softBreak.size(), false, 0, std::nullopt};
   return byteEscape(text, "=", 2, 16, true);
 }
 
@@ -124,18 +161,26 @@ Escape engineEscape(std::string_view text) {
 
 // A text of escapes that each start with `lead`: with white space between
 // them only, or (literalsAllowed) with printable ASCII between them.
-std::optional<FormShape> scanEscapes(std::string_view text, Escape (*match)(std::string_view), char lead,
-                                     bool literalsAllowed) {
+// (A template, so that each form's scan has its escape matcher inlined.)
+template <Escape (*match)(std::string_view), char lead, bool literalsAllowed>
+std::optional<FormShape> scanEscapes(std::string_view text) {
   FormShape shape;
   SampleCut cut;
+  Utf8Sequences sequences;
+  size_t byteEscapes = 0;
   for (size_t i = 0; i < text.size();) {
     if (text[i] == lead) {
       Escape escape = match(text.substr(i));
       if (escape.length == 0) return std::nullopt;
       if (escape.startsCharacter) cut.offer(i);
+      if (escape.utf8Byte) {
+        sequences.byte(*escape.utf8Byte);
+        ++byteEscapes;
+      }
       shape.units += escape.evidence;
       i += escape.length;
     } else if (literalsAllowed && (isPrintableAscii(text[i]) || isSpace(text[i]))) {
+      sequences.end();
       cut.offer(i++);
     } else if (isSpace(text[i])) {
       ++i;
@@ -143,7 +188,9 @@ std::optional<FormShape> scanEscapes(std::string_view text, Escape (*match)(std:
       return std::nullopt;
     }
   }
+  sequences.end();
   if (shape.units == 0) return std::nullopt;
+  if (byteEscapes) shape.weight = 1.0 - std::min(1.0, static_cast<double>(sequences.broken()) / byteEscapes);
   shape.sample = cut.sample(text);
   return shape;
 }
@@ -187,6 +234,57 @@ std::optional<Base64Scan> scanBase64Digits(std::string_view text, SampleCut& cut
   if (scan.digits == 0 || (scan.digits + padding) % 4 != 0 || scan.digits % 4 == 1) return std::nullopt;
   return scan;
 }
+
+bool isCharsetCharacter(char c) { return digitValue(c, 36) >= 0 || c == '-' || c == '_' || c == '.' || c == '*'; }
+
+// Code page 936 text holding double-byte characters, the units; cut at
+// character starts. With onlyDoubleByte, ASCII other than "?" and final white
+// space rejects the text.
+std::optional<FormShape> scanDoubleByteText(std::string_view text, bool onlyDoubleByte) {
+  FormShape shape;
+  SampleCut cut;
+  size_t end = text.size();
+  while (onlyDoubleByte && end > 0 && isSpace(text[end - 1])) --end;
+  size_t pairs = 0;  // a local count: this loop sees every byte of a long text
+  for (size_t i = 0; i < text.size(); ++i) {
+    cut.offer(i);
+    if (onlyDoubleByte && i < end && isAscii(text[i]) && text[i] != '?') return std::nullopt;
+    if (isCodePage936Pair(text, i)) {
+      ++pairs;
+      ++i;
+    }
+  }
+  if (pairs == 0) return std::nullopt;
+  shape.units = static_cast<double>(pairs);
+  shape.sample = cut.sample(text);
+  return shape;
+}
+
+// Code page 936's rows of hiragana (0xA4) and katakana (0xA5).
+bool isKana(unsigned char lead, unsigned char trail) { return (lead == 0xA4 || lead == 0xA5) && trail >= 0xA1; }
+
+}  // namespace
+
+std::optional<FormShape> scanUtf16Escapes(std::string_view text) { return scanEscapes<utf16Escape, '\\', false>(text); }
+std::optional<FormShape> scanUtf32Escapes(std::string_view text) { return scanEscapes<utf32Escape, '\\', false>(text); }
+std::optional<FormShape> scanDecimalReferences(std::string_view text) {
+  return scanEscapes<decimalReference, '&', false>(text);
+}
+std::optional<FormShape> scanHexReferences(std::string_view text) { return scanEscapes<hexReference, '&', false>(text); }
+std::optional<FormShape> scanHexByteEscapes(std::string_view text) {
+  return scanEscapes<hexByteEscape, '\\', false>(text);
+}
+std::optional<FormShape> scanOctalByteEscapes(std::string_view text) {
+  return scanEscapes<octalByteEscape, '\\', false>(text);
+}
+std::optional<FormShape> scanQuotedPrintable(std::string_view text) {
+  return scanEscapes<quotedPrintableEscape, '=', true>(text);
+}
+std::optional<FormShape> scanUrlEscapes(std::string_view text) { return scanEscapes<urlEscape, '%', true>(text); }
+std::optional<FormShape> scanEngineEscapes(std::string_view text) { return scanEscapes<engineEscape, '%', true>(text); }
+// Bytes read as UTF-16LE give no ASCII: its units would need a NUL byte, which
+// ends a field text; what the code page lacks became "?".
+std::optional<FormShape> scanUtf16leReading(std::string_view text) { return scanDoubleByteText(text, true); }
 
 std::optional<FormShape> scanBase64(std::string_view text) {
   SampleCut cut;
@@ -243,15 +341,13 @@ std::optional<FormShape> scanByteList(std::string_view text) {
     while (isSpace(text[i])) ++i;
     if (digits == 0 || digits > 3 || value > 0xFF || (text[i] != ',' && i != last - 1)) return std::nullopt;
     if (!trailDue && separator > first) cut.offer(separator, "}");
-    trailDue = !trailDue && isCp936Lead(static_cast<unsigned char>(value));
+    trailDue = !trailDue && isCodePage936LeadByte(static_cast<unsigned char>(value));
     shape.units += 1;
     ++i;
   }
   shape.sample = cut.sample(text);
   return shape;
 }
-
-bool isCharsetCharacter(char c) { return digitValue(c, 36) >= 0 || c == '-' || c == '_' || c == '.' || c == '*'; }
 
 // "=?UTF-8?B?5Lit?=" words, with any text around them. A first word longer
 // than the sample is cut inside its Base64 and closed again.
@@ -283,25 +379,18 @@ std::optional<FormShape> scanMimeWords(std::string_view text) {
   return shape;
 }
 
-// Code page 936 text holding double-byte characters, the units; cut at
-// character starts. With onlyDoubleByte, ASCII other than "?" and final white
-// space rejects the text.
-std::optional<FormShape> scanDoubleByteText(std::string_view text, bool onlyDoubleByte) {
-  FormShape shape;
-  SampleCut cut;
-  size_t end = text.size();
-  while (onlyDoubleByte && end > 0 && isSpace(text[end - 1])) --end;
-  for (size_t i = 0; i < text.size(); ++i) {
-    cut.offer(i);
-    if (onlyDoubleByte && i < end && static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '?')
-      return std::nullopt;
-    if (isCp936Lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-      shape.units += 1;
-      ++i;
-    }
+// Traditional Chinese text. Japanese writes many kanji as their Traditional
+// forms, so a text with kana is Japanese, which a decode to Simplified Chinese
+// would garble; the sample, which is what is decoded, tells.
+std::optional<FormShape> scanTraditional(std::string_view text) {
+  std::optional<FormShape> shape = scanDoubleByteText(text, false);
+  if (!shape) return std::nullopt;
+  const std::string_view sample = shape->sample;
+  for (size_t i = 0; i < sample.size(); ++i) {
+    if (!isCodePage936Pair(sample, i)) continue;
+    if (isKana(static_cast<unsigned char>(sample[i]), static_cast<unsigned char>(sample[i + 1]))) return std::nullopt;
+    ++i;
   }
-  if (shape.units == 0) return std::nullopt;
-  shape.sample = cut.sample(text);
   return shape;
 }
 
@@ -322,32 +411,6 @@ std::optional<FormShape> scanUtf8Bytes(std::string_view text) {
   if (shape.units == 0) return std::nullopt;
   shape.sample = cut.sample(text);
   return shape;
-}
-
-}  // namespace
-
-std::optional<FormShape> scanShape(int field, std::string_view text) {
-  switch (field) {
-    case 2: return scanEscapes(text, utf16Escape, '\\', false);
-    case 3: return scanEscapes(text, utf32Escape, '\\', false);
-    case 4: return scanEscapes(text, decimalReference, '&', false);
-    case 5: return scanEscapes(text, hexReference, '&', false);
-    case 7: return scanEscapes(text, hexByteEscape, '\\', false);
-    case 8: return scanEscapes(text, octalByteEscape, '\\', false);
-    case 9: return scanBase64(text);
-    case 10: return scanEscapes(text, quotedPrintableEscape, '=', true);
-    case 11: return scanEscapes(text, urlEscape, '%', true);
-    case 12: return scanMimeWords(text);
-    case 13: return scanEscapes(text, engineEscape, '%', true);
-    case 14: return scanDoubleByteText(text, false);
-    // Bytes read as UTF-16LE give no ASCII: its units would need a NUL byte,
-    // which ends a field text; what the code page lacks became "?".
-    case 16: return scanDoubleByteText(text, true);
-    case 15: return scanUtf8Bytes(text);
-    case 17: return scanByteList(text);
-    case 18: return scanHexText(text);
-    default: return std::nullopt;
-  }
 }
 
 }  // namespace varnelo

@@ -21,6 +21,11 @@ constexpr bool alwaysStartsCodePage936Character(unsigned char byte) { return byt
 // included. That is how those readers are defined, so a separator right after
 // such a byte stays part of the text in every version of the program.
 constexpr bool pairsWithNextByteInScan(unsigned char byte) { return byte >= 0x80; }
+// Whether the character at `at` is a double-byte one: a lead byte with a trail byte after it.
+constexpr bool isCodePage936Pair(std::string_view text, size_t at) {
+  return at + 1 < text.size() && isCodePage936LeadByte(static_cast<unsigned char>(text[at])) &&
+         isCodePage936TrailByte(static_cast<unsigned char>(text[at + 1]));
+}
 
 // Code page 936 bytes to UTF-16 units; a byte that starts no valid character
 // becomes U+FFFD.

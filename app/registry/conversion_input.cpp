@@ -6,6 +6,10 @@
 
 namespace varnelo {
 
+ConversionInput::ConversionInput(FieldText bytes, std::u16string units) : bytes_(std::move(bytes)) {
+  std::call_once(unitsOnce_, [&] { units_ = std::move(units); });
+}
+
 const std::u16string& ConversionInput::units() const {
   std::call_once(unitsOnce_, [this] { units_ = decodeCp936(bytes_); });
   return units_;

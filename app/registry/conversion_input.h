@@ -13,11 +13,15 @@ namespace varnelo {
 class ConversionInput {
  public:
   explicit ConversionInput(FieldText bytes) : bytes_(std::move(bytes)) {}
+  // A text whose characters are known beyond code page 936: `bytes` holds "?"
+  // where `units` holds a character the code page lacks. Script conversions
+  // and utf8() use the characters; native conversions of bytes read the bytes.
+  ConversionInput(FieldText bytes, std::u16string units);
   ConversionInput(const ConversionInput&) = delete;
   ConversionInput& operator=(const ConversionInput&) = delete;
 
   const FieldText& bytes() const { return bytes_; }
-  // Decoded from code page 936, as the script conversions receive it.
+  // Decoded from code page 936 (or as given), as the script conversions receive it.
   const std::u16string& units() const;
   // The UTF-8 bytes of the text.
   const FieldText& utf8() const;

@@ -1,5 +1,7 @@
 #include "app/registry/field_registry.h"
 
+#include <algorithm>
+
 #include "codec_host/codec_host.h"
 #include "native/byte_list.h"
 #include "native/chinese_variants.h"
@@ -21,6 +23,7 @@ const Wrapping NO_WRAPPING{};
 // Field 12 is field 9's Base64 as one encoded word.
 const Wrapping MIME_WORD_AROUND_BASE64{9, "=?UTF-8?B?", "?="};
 constexpr Splice AS_WRAPPED = Splice::AsWrapped;
+const Detection NOT_DETECTED{};
 
 FieldText traditionalOfText(const ConversionInput& input, const StopRequest*) { return toTraditionalChinese(input.bytes()); }
 FieldText simplifiedOfText(const ConversionInput& input, const StopRequest*) { return toSimplifiedChinese(input.bytes()); }
@@ -48,47 +51,80 @@ FieldText textOfUtf8Hex(const ConversionInput& input, const StopRequest*) {
 // clang-format off
 const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
   {1,  "编辑框1",  {16, 25, 392, 72},   "标签1",  "文本",                   {19, 5, 133, 17},   "",                 "",
-       NONE, NONE, NO_WRAPPING, WHOLE, 0, {}},
+       NONE, NONE, NO_WRAPPING, WHOLE, 0, {},
+       NOT_DETECTED},
   {2,  "编辑框2",  {16, 132, 392, 72},  "标签2",  "\\uXXXX",                {19, 112, 133, 17}, "utf16-escape",     "",
-       script("escapeToUtf16"), script("unescapeFromUtf16"), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true}},
+       script("escapeToUtf16"), script("unescapeFromUtf16"), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
+       {scanUtf16Escapes, "\\u escapes", 0.25, ANY_CASE | ANY_SPACE}},
   {3,  "编辑框3",  {16, 239, 392, 72},  "标签3",  "\\UXXXXXXXX",            {19, 219, 133, 17}, "utf32-escape",     "",
-       script("escapeToUtf32"), script("unescapeFromUtf32"), NO_WRAPPING, CHARACTERS, 480, {.roundTrips = true}},
+       script("escapeToUtf32"), script("unescapeFromUtf32"), NO_WRAPPING, CHARACTERS, 480, {.roundTrips = true},
+       {scanUtf32Escapes, "\\U escapes", 0.25, ANY_CASE | ANY_SPACE}},
   {4,  "编辑框4",  {16, 346, 392, 72},  "标签4",  "&&#XXXXX;",              {19, 326, 133, 17}, "numref-dec",       "",
-       script("escapeToNumRef", "10"), script("unescapeFromNumRef", "10"), NO_WRAPPING, CHARACTERS, 450, {}},
+       script("escapeToNumRef", "10"), script("unescapeFromNumRef", "10"), NO_WRAPPING, CHARACTERS, 450, {},
+       {scanDecimalReferences, "&# references", 0.5, EXACT}},
   {5,  "编辑框5",  {16, 453, 392, 72},  "标签5",  "&&#xXXXX;",              {19, 433, 133, 17}, "numref-hex",       "",
-       script("escapeToNumRef", "16"), script("unescapeFromNumRef", "16"), NO_WRAPPING, CHARACTERS, 480, {}},
+       script("escapeToNumRef", "16"), script("unescapeFromNumRef", "16"), NO_WRAPPING, CHARACTERS, 480, {},
+       {scanHexReferences, "&#x references", 0.25, ANY_CASE}},
   {6,  "编辑框6",  {16, 560, 392, 72},  "标签6",  "Punycode",               {19, 540, 133, 17}, "punycode",         "",
-       script("escapeToPunyCode"), NONE, NO_WRAPPING, WHOLE, 670, {.startsFirst = true}},
+       script("escapeToPunyCode"), NONE, NO_WRAPPING, WHOLE, 670, {.startsFirst = true},
+       NOT_DETECTED},
   {7,  "编辑框7",  {427, 25, 392, 72},  "标签12", "\\xXX",                  {430, 5, 133, 17},  "hex-escape",       "",
        script("escapeToEscapedBytes", "16", "UTF-8"), script("unescapeFromEscapedBytes", "16", "UTF-8"),
-       NO_WRAPPING, CHARACTERS, 740, {.roundTrips = true}},
+       NO_WRAPPING, CHARACTERS, 740, {.roundTrips = true},
+       {scanHexByteEscapes, "\\x escapes", 0.5, ANY_CASE | ANY_SPACE}},
   {8,  "编辑框8",  {427, 132, 392, 72}, "标签11", "\\xxx",                  {430, 112, 133, 17}, "oct-escape",      "",
        script("escapeToEscapedBytes", "8", "UTF-8"), script("unescapeFromEscapedBytes", "8", "UTF-8"),
-       NO_WRAPPING, CHARACTERS, 710, {.roundTrips = true}},
+       NO_WRAPPING, CHARACTERS, 710, {.roundTrips = true},
+       {scanOctalByteEscapes, "octal escapes", 1, ANY_SPACE}},
   {9,  "编辑框9",  {427, 239, 392, 72}, "标签10", "Base64",                 {430, 219, 133, 17}, "base64",          "",
-       script("escapeToBase64", "UTF-8"), script("unescapeFromBase64", "UTF-8"), NO_WRAPPING, UTF8_TRIPLETS, 1330, {.roundTrips = true}},
+       script("escapeToBase64", "UTF-8"), script("unescapeFromBase64", "UTF-8"), NO_WRAPPING, UTF8_TRIPLETS, 1330, {.roundTrips = true},
+       {scanBase64, "Base64", 1, ANY_SPACE}},
   {10, "编辑框10", {427, 346, 392, 72}, "标签9",  "=XX   Quoted-printable", {430, 326, 242, 17}, "quoted-printable", "",
        script("escapeToQuotedPrintable", "UTF-8"), script("unescapeFromQuotedPrintable", "UTF-8"),
-       NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true}},
+       NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
+       {scanQuotedPrintable, "quoted-printable", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '='}},
   {11, "编辑框11", {427, 453, 392, 72}, "标签8",  "%XX   URL",              {430, 433, 133, 17}, "url",             "",
-       script("escapeToUrl", "UTF-8"), script("unescapeFromUrl", "UTF-8"), NO_WRAPPING, CHARACTERS, 790, {.roundTrips = true}},
+       script("escapeToUrl", "UTF-8"), script("unescapeFromUrl", "UTF-8"), NO_WRAPPING, CHARACTERS, 790, {.roundTrips = true},
+       {scanUrlEscapes, "URL encoding", 0.75, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'}},
   {12, "编辑框12", {427, 560, 392, 72}, "标签7",  "MIME + Base64",          {430, 540, 133, 17}, "mime-b",          "",
        script("escapeToMime", "base64", "UTF-8"), script("unescapeFromMime", "mime-b"),
-       MIME_WORD_AROUND_BASE64, AS_WRAPPED, 1350, {.roundTrips = true}},
+       MIME_WORD_AROUND_BASE64, AS_WRAPPED, 1350, {.roundTrips = true},
+       {scanMimeWords, "a MIME word", 0.1, ANY_CASE | ANY_SPACE}},
   {13, "编辑框13", {839, 453, 392, 72}, "标签14", "Escape",                 {842, 433, 133, 17}, "escape",          "",
-       script("escape"), script("unescape"), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true}},
+       script("escape"), script("unescape"), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true},
+       {scanEngineEscapes, "%u escapes", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'}},
   {14, "编辑框14", {839, 560, 392, 72}, "标签13", "简体/繁体",              {842, 540, 133, 17}, "简繁转换",        "chinese",
-       native(traditionalOfText), native(simplifiedOfText), NO_WRAPPING, WHOLE, 2, {}},
+       native(traditionalOfText), native(simplifiedOfText), NO_WRAPPING, WHOLE, 2, {},
+       {scanTraditional, "Traditional", 1, EXACT, 0, TextToText::ChangedCharacters}},
   {15, "编辑框15", {839, 239, 392, 72}, "标签16", "GB2312/UTF-8",           {842, 219, 133, 17}, "gb2312/utf-8",    "utf8",
-       native(utf8OfText), native(textOfUtf8), NO_WRAPPING, CHARACTERS, 4, {}},
+       native(utf8OfText), native(textOfUtf8), NO_WRAPPING, CHARACTERS, 4, {},
+       {scanUtf8Bytes, "UTF-8 bytes", 0.5, EXACT, 0, TextToText::WholeText}},
   {16, "编辑框16", {839, 346, 392, 72}, "标签15", "UNICODE/ANSI",           {842, 326, 242, 17}, "UNICODE/ANSI",    "utf16le",
-       native(utf16leOfBytes), native(textOfUtf16le), NO_WRAPPING, WHOLE, 23, {}},
+       native(utf16leOfBytes), native(textOfUtf16le), NO_WRAPPING, WHOLE, 23, {},
+       {scanUtf16leReading, "UTF-16LE", 2, EXACT, 0, TextToText::WholeText}},
   {17, "编辑框17", {839, 132, 392, 72}, "标签17", "{xxx}",                  {842, 112, 133, 17}, "字节集",          "bytes",
-       native(byteListOfText), native(textOfByteList), NO_WRAPPING, WHOLE, 9, {.roundTrips = true}},
+       native(byteListOfText), native(textOfByteList), NO_WRAPPING, WHOLE, 9, {.roundTrips = true},
+       {scanByteList, "a byte list", 0.5, ANY_SPACE}},
   {18, "编辑框18", {839, 25, 392, 72},  "标签18", "十六进制",               {842, 5, 133, 17},   "十六进制",        "hex",
-       native(utf8HexOfText), native(textOfUtf8Hex), NO_WRAPPING, CHARACTERS, 11, {.roundTrips = true}},
+       native(utf8HexOfText), native(textOfUtf8Hex), NO_WRAPPING, CHARACTERS, 11, {.roundTrips = true},
+       {scanHexText, "hex", 2, ANY_CASE | ANY_SPACE}},
 }};
 // clang-format on
+
+std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& conversion,
+                                                          const ConversionInput& input) {
+  if (conversion.scriptEntry) {
+    std::optional<std::u16string> units = CodecHost::forThisThread().runUnits(
+        conversion.scriptEntry, input.units(), decodeCp936(conversion.second), decodeCp936(conversion.third));
+    if (!units) return std::nullopt;
+    units->resize(std::min(units->size(), units->find(u'\0')));  // as a field text ends at its first NUL
+    FieldText text = encodeCp936(*units);
+    return ConvertedText{std::move(text), std::move(*units)};
+  }
+  FieldText text = asFieldText(conversion.native(input, nullptr));
+  std::u16string characters = decodeCp936(text);
+  return ConvertedText{std::move(text), std::move(characters)};
+}
 
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopRequest* stop) {

@@ -6,6 +6,7 @@
 
 #include "app/registry/conversion_input.h"
 #include "codec_host/codec_host.h"
+#include "form_shapes/form_shapes.h"
 #include "native/field_text.h"
 
 namespace varnelo {
@@ -63,6 +64,23 @@ struct FieldTraits {
   bool startsFirst = false;  // slow and whole by nature: a refresh starts it first, on a core of its own
 };
 
+// How detection judges a decode whose form is itself plain text.
+enum class TextToText {
+  No,                 // the form is an encoding: the decode is judged on its own
+  WholeText,          // the decode must make the text clearly more natural
+  ChangedCharacters,  // so must the characters the decode changes, which are also the evidence
+};
+
+// How a field's form is told in a pasted text; a field without a decode has no scanner.
+struct Detection {
+  ShapeScanner scanner = nullptr;  // finds the form's shape without decoding
+  const char* name = "";           // for the paste hint: "looks like NAME → decode"
+  double halfEvidence = 1;         // units at which the evidence counts one half: lower for distinctive forms
+  unsigned leniency = EXACT;       // Leniency flags
+  char escapeLead = 0;             // the escape character, for ASCII_ESCAPED_OR_NOT
+  TextToText textToText = TextToText::No;
+};
+
 struct ConversionField {
   int number;
   const char* control;
@@ -78,6 +96,7 @@ struct ConversionField {
   Splice splice;          // where the encode's input may be cut, so that an edit reconverts only its part
   int encodeCost;         // milliseconds per megabyte of a whole conversion, measured: sets the order a refresh starts them in
   FieldTraits traits;
+  Detection detection;
 };
 
 // The fields in number order: row i is field i + 1.
@@ -102,6 +121,14 @@ inline constexpr int CLIENT_HEIGHT = 646;
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopRequest* stop = nullptr);
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);
+// A conversion's result as a field text and as the characters it stands for.
+// A script conversion's characters include those code page 936 lacks, which
+// its text holds as "?"; a native conversion's are its text decoded.
+struct ConvertedText {
+  FieldText text;
+  std::u16string characters;
+};
+std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& conversion, const ConversionInput& input);
 // tryConversion with the empty text for a failure, as a field shows it.
 FieldText runConversion(const Conversion& conversion, const FieldText& text);
 

@@ -30,6 +30,12 @@ const PlainText MIXED{"Mixed", "Varnelo 把中文 text 转换成 17 种编码"};
 const PlainText LINES{"Lines", "第一行：简体字\r\nsecond line\r\n第三行 end"};
 // Longer than the prefix detection decodes, in every form.
 const PlainText LONG{"Long", repeated("Varnelo 把中文 text 转换成 17 种编码。\r\n", 60)};
+// Other scripts that code page 936 holds: kana, Cyrillic, Greek, accented Latin.
+const PlainText JAPANESE{"Japanese", "ありがとう"};
+const PlainText RUSSIAN{"Russian", "Спасибо за помощь"};
+const PlainText GREEK{"Greek", "ΕΛΛΗΝΙΚΑ ΓΡΑΜΜΑΤΑ"};
+const PlainText FRENCH{"French", "Le café a été préparé à l'école"};
+const PlainText GERMAN{"German", "Müller übt für München"};
 // Spaces and capitals only where UTF-16LE reads them as low bytes.
 const PlainText ENGLISH_FOR_UTF16{"English", "Hi there you all"};
 const PlainText LONG_FOR_UTF16{"Long", repeated("Hi there you all", 200)};
@@ -38,7 +44,10 @@ const PlainText LONG_FOR_UTF16{"Long", repeated("Hi there you all", 200)};
 // Some pairs are no form: fields 10, 14 and 15 show English unchanged, and
 // field 13's form of English is field 11's too (URL encoding is preferred).
 // Field 16 loses Chinese characters and most punctuation: their bytes read as
-// UTF-16 are characters code page 936 lacks.
+// UTF-16 are characters code page 936 lacks; so it does other scripts' letters.
+// Field 14 changes no letters of other scripts, and field 15's form of
+// accented Latin is everyday Chinese characters ("café" shows as "caf茅"),
+// which read no less naturally than the letters.
 struct EncodedSample {
   std::string name;
   int field;
@@ -53,6 +62,8 @@ std::vector<EncodedSample> encodedSamples() {
     if (row.number == 10 || row.number == 13 || row.number == 14 || row.number == 15)
       texts = {CHINESE, MIXED, LINES, LONG};
     if (row.number == 16) texts = {ENGLISH_FOR_UTF16, LONG_FOR_UTF16};
+    if (row.number != 14 && row.number != 16) texts.insert(texts.end(), {JAPANESE, RUSSIAN, GREEK});
+    if (row.number != 14 && row.number != 15 && row.number != 16) texts.insert(texts.end(), {FRENCH, GERMAN});
     for (const PlainText& text : texts)
       samples.push_back({"Field" + std::to_string(row.number) + text.name, row.number, text});
   }
@@ -109,6 +120,17 @@ const FoundSample FOUND_SAMPLES[] = {
     {"ByteListWithSpaces", "{196, 227, 186, 195}", 17, "你好"},
     {"TraditionalSentence", "這是一個關於電腦軟體的說明。", 14, "这是一个关于电脑软体的说明。"},
     {"Mojibake", "浣犲ソ涓栫晫", 15, "你好世界"},
+    {"RussianUrlLowerCase", "%d0%bf%d1%80%d0%b8%d0%b2%d0%b5%d1%82", 11, "привет"},
+    {"JapaneseMimeWord", "Subject: =?utf-8?B?44GC44KK44GM44Go44GG?=", 12, "Subject: ありがとう"},
+    {"GreekHexDump", "ce b1 ce bb cf 86 ce b1", 18, "αλφα"},
+    {"JapaneseHtmlDecimal", "&#12354;&#12426;&#12364;&#12392;&#12358;", 4, "ありがとう"},
+    // UTF-8 of letters and emoji that code page 936 lacks: they show as "?".
+    {"GermanBase64",
+     "RGllIFN0cmHDn2UgaXN0IGdlc3BlcnJ0LCBiaXR0ZSBmYWhyZW4gU2llIMO8YmVyIGRpZSBCcsO8Y2tlLg==", 9,
+     "Die Stra?e ist gesperrt, bitte fahren Sie über die Brücke."},
+    {"EmojiBase64", "UGFydHkgdG9uaWdodCDwn46J8J+OiQ==", 9, "Party tonight ??"},
+    {"FrenchUrl", "Gar%C3%A7on%2C%20un%20caf%C3%A9%20s%27il%20vous%20pla%C3%AEt", 11,
+     "Gar?on, un café s'il vous pla?t"},
 };
 
 class FoundSampleDetection : public testing::TestWithParam<FoundSample> {};
@@ -150,6 +172,17 @@ const Plain PLAIN_TEXTS[] = {
     {"Percent", "100% sure"},
     {"Backslash", R"(C:\Users\name)"},
     {"Empty", ""},
+    {"JapaneseSentence", "ありがとうございます"},
+    // Kanji in their Traditional forms, but kana make the text Japanese.
+    {"JapaneseWithKanji", "東京駅で電車に乗り換えます"},
+    {"RussianSentence", "Москва — столица России."},
+    {"GreekSentence", "Καλημέρα σας!"},
+    {"FrenchSentence", "Où est la gare ? Très bien, merci."},
+    {"GermanSentence", "Schöne Grüße aus München"},
+    {"CatalogueLine", "error.network=Ошибка сети: время ожидания истекло"},
+    // "=ba", "=de" read as quoted-printable bytes that start no UTF-8 character.
+    {"CodeWithHexAfterEquals", "// Prints foo=bar&#x26;foo=baz&#x26;abc=def"},
+    {"AssignmentsOfHexDigits", "int a=BA, b=CE, c=DF;"},
 };
 
 class PlainTextDetection : public testing::TestWithParam<Plain> {};
@@ -178,6 +211,8 @@ const Hint HINTS[] = {
     // Escapes within other text decode, but the text is not wholly one form.
     {"MimeWordInText", "Subject: =?UTF-8?B?5L2g5aW9?= again", std::nullopt, ""},
     {"ShortBase64", "5L2g", std::nullopt, ""},
+    {"RussianBase64", "0KHQv9Cw0YHQuNCx0L4g0LfQsCDQv9C+0LzQvtGJ0Yw=", 9, "looks like Base64 → decode"},
+    {"JapaneseUtf16Escapes", R"(\u3042\u308a\u304c\u3068\u3046)", 2, "looks like \\u escapes → decode"},
 };
 
 class PasteHintTable : public testing::TestWithParam<Hint> {};

@@ -94,5 +94,16 @@ TEST(FieldTable, WrappingFieldsAreCutAsTheFieldTheyWrap) {
   }
 }
 
+// A form can be detected exactly when it can be decoded: detection offers to
+// decode what it names, and every decodable form can be named.
+TEST(FieldTable, DetectionCoversExactlyTheFieldsWithADecode) {
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    EXPECT_EQ(row.detection.scanner != nullptr, row.decode.exists()) << "field " << row.number;
+    if (row.detection.scanner) {
+      EXPECT_STRNE(row.detection.name, "") << "field " << row.number;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varnelo
