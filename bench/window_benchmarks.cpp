@@ -1,6 +1,7 @@
 // The real window on Qt's offscreen platform: how long until every field
 // shows its result after a paste or a keystroke in field 1.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,8 +123,13 @@ void BM_WindowPaste(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
   state.counters["first_screen_ms"] = benchmark::Counter(firstScreenMs / static_cast<double>(state.iterations()));
+  // The process's peak so far: run one size per process to read it for that size.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = benchmark::Counter(static_cast<double>(usage.ru_maxrss) / 1024);
 }
 BENCHMARK(BM_WindowPaste)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowPaste)->Arg(10 << 20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 enum Edit { TYPE_A_CHARACTER, DELETE_A_CHARACTER, PASTE_1_KB };
 
