@@ -193,7 +193,8 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice r
 std::optional<FieldText> convertFirstPiece(const Conversion& conversion, Splice rule,
                                            std::shared_ptr<const ConversionInput> input, const StopRequest* stop,
                                            size_t pieceLength) {
-  std::optional<SplicedForm> form = convertInAlignment(conversion, rule, std::move(input), {}, 0, stop, pieceLength, 1);
+  std::optional<SplicedForm> form = convertInAlignment(conversion, cutsInPieces(rule) ? rule : Splice::Characters,
+                                                       std::move(input), {}, 0, stop, pieceLength, 1);
   if (!form) return std::nullopt;
   return std::move(form->output);
 }

@@ -58,7 +58,9 @@ std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice s
                                           const AlignedForms* aligned = nullptr);
 
 // The form of input's first piece alone, which begins its whole form: a long
-// text's first screen, shown before the rest is worked out.
+// text's first screen, shown before the rest is worked out. A conversion that
+// is never cut converts a piece cut as if it were (before a byte below 0x40):
+// close to the beginning of its form (a byte list closes its brace there).
 std::optional<FieldText> convertFirstPiece(const Conversion& conversion, Splice splice,
                                            std::shared_ptr<const ConversionInput> input,
                                            const StopRequest* stop = nullptr,

@@ -14,10 +14,11 @@ constexpr int FIRST_SCREEN_PRIORITY = DECODE_PRIORITY - 2;
 constexpr size_t FIRST_SCREEN_FROM = 256 << 10;
 
 // Whether a field should show its form's first piece before the whole: a
-// script conversion of a long text whose beginning changed, when the spliced
-// conversion may be long too (nothing to splice from, or its end changed as well).
+// long text whose beginning changed, when the spliced conversion may be long
+// too (nothing to splice from, or its end changed as well), or the whole form
+// long to write. Punycode has no first piece: it is whole by nature.
 bool showsFirstScreenFirst(const ConversionField& row, const ConversionInput& plain, const SplicedForm* previous) {
-  if (!row.encode.scriptEntry || !cutsInPieces(row.splice) || plain.bytes().size() < FIRST_SCREEN_FROM) return false;
+  if (row.traits.startsFirst || plain.bytes().size() < FIRST_SCREEN_FROM) return false;
   if (!previous) return true;
   // The first and the last piece's worth of bytes, each the same as before or not.
   const std::string_view old = previous->input->bytes(), now = plain.bytes();
