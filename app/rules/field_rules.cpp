@@ -29,8 +29,8 @@ bool showsFirstScreenFirst(const ConversionField& row, const ConversionInput& pl
 // Base64's other alignments only speed up the next edit: they wait for every
 // field's own work.
 constexpr int ALIGNMENT_PRIORITY = INT_MIN;
-// A few pieces per job, so that a worker is never held long by them.
-constexpr size_t ALIGNMENT_PIECES_PER_JOB = 4;
+// One piece per alignment per job, so that a worker is never held long by them.
+constexpr size_t ALIGNMENT_PIECES_PER_JOB = 1;
 
 // The slowest field starts first, on a core of its own; the rest go cheapest
 // first, so that most fields show their result soon.
