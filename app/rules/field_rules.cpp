@@ -157,7 +157,7 @@ void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, c
   }
 }
 
-// One job of alignment work at a time per field, a few pieces each: when it
+// One job of alignment work at a time per field, a piece each: when it
 // lands, the rest follows, or a catch-up with the form it has moved on to.
 void FieldRules::startAligning(int field) {
   FieldState& state = fields_[field];
