@@ -67,12 +67,15 @@ start_display() {
 
 # Starts the window program and waits until the window shows its full title,
 # which it sets once the fields are filled. registry_source is
-# app/registry/field_registry.cpp, where the field positions are read.
+# app/registry/field_registry.cpp, where the field positions are read. A
+# LAUNCHER command, when given, runs the program (for example under Wine).
+# WINDOW_START_MS is how long the window took to show its title.
 start_window() {
-  local program=$1
+  local program=$1 start=$EPOCHREALTIME
   REGISTRY_SOURCE=$2
-  mkdir -m 700 "$SESSION_DIR/runtime"
-  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" QT_QPA_PLATFORM=xcb "$program" \
+  shift 2
+  mkdir -p -m 700 "$SESSION_DIR/runtime"
+  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" QT_QPA_PLATFORM=xcb "$@" "$program" \
     >"$SESSION_DIR/window.log" 2>&1 </dev/null &
   WINDOW_PID=$!
   find_window() { WINDOW_ID=$(xdotool search --onlyvisible --name '^Varnelo V' 2>/dev/null | head -n 1); [[ -n $WINDOW_ID ]]; }
@@ -81,9 +84,35 @@ start_window() {
     cat "$SESSION_DIR/window.log" >&2
     return 1
   fi
+  WINDOW_START_MS=$(ms_since "$start")
   local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$WINDOW_ID")"
   WINDOW_X=$X WINDOW_Y=$Y
+}
+
+# Succeeds once the window program has ended (an exited child that was not
+# yet waited for counts as ended).
+window_ended() {
+  local state
+  state=$(ps -o stat= -p "$WINDOW_PID" 2>/dev/null)
+  [[ -z $state || $state == Z* ]]
+}
+
+# Writes a picture of the window as PNG to OUTPUT. Captures until two in a
+# row are the same, so that the window has finished drawing (a blinking
+# cursor may keep them apart: then the last one is taken).
+save_window_picture() {
+  local output=$1
+  capture() { xwd -silent -id "$WINDOW_ID" | xwdtopnm 2>/dev/null; }
+  capture >"$SESSION_DIR/previous.pnm"
+  for _ in $(seq 20); do
+    sleep 0.1
+    capture >"$SESSION_DIR/current.pnm"
+    cmp -s "$SESSION_DIR/previous.pnm" "$SESSION_DIR/current.pnm" && break
+    mv "$SESSION_DIR/current.pnm" "$SESSION_DIR/previous.pnm"
+  done
+  mkdir -p "$(dirname "$output")"
+  pnmtopng <"$SESSION_DIR/previous.pnm" >"$output"
 }
 
 # Clicks into field N, near its top left corner, which gives it the focus.
