@@ -92,7 +92,8 @@ ICU_KEPT_CONVERTERS='windows-936-2000|ibm-1386_P100-2001|gb18030|ibm-943_P15A-20
 
 trim_icu_data() {
   local data=$1 icupkg=$2 removed
-  removed=$(mktemp)
+  # icupkg reads a list of items only from a file named *.txt.
+  removed=$(mktemp --suffix=.txt)
   "$icupkg" -l "$data" | awk -v keep="^($ICU_KEPT_CONVERTERS)\\.cnv\$" '
     /\.cnv$/ { if ($0 !~ keep) print; next }
     /^(brkitr|coll|curr|lang|rbnf|region|translit|unit|zone)\// { print; next }
