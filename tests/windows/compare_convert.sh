@@ -28,7 +28,7 @@ add_row 904-Version "" --version
 add_row 905-DetectEachForm "" detect '&#20013;&#25991;'
 
 # The bytes of a text, kept whole: $(...) would drop final line feeds.
-converted() { local text; text=$("$@"; status=$?; printf x; exit $status) || return 1; printf '%s' "${text%x}"; }
+converted() { local text; text=$("$@" 2>/dev/null; status=$?; printf x; exit $status) || return 1; printf '%s' "${text%x}"; }
 
 passes=0 failures=0 skips=0
 for row in "$work"/rows/*/; do

@@ -7,7 +7,7 @@
 #   STAGE is the unpacked zip's folder: the files the installation must hold.
 set -uo pipefail
 setup=$1 stage=$2 linux_convert=$3 source_dir=$4
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SCREEN_SIZE=1920x1200
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)/prefix
 cleanup() { wineserver -k 2>/dev/null; rm -rf "$(dirname "$WINEPREFIX")"; }

@@ -15,6 +15,8 @@ out=$(cd "$1" && pwd) folder=$2 setup=$(cd "$(dirname "$3")" && pwd)/$(basename 
 stage=$out/stage/$folder
 host=$out/host
 
+# Wine's window is wider than the X one: a larger screen keeps it all on it.
+export SCREEN_SIZE=1920x1200
 # Quiet Wine, without the prompts for its .NET and HTML engines.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=$out/wine
@@ -29,7 +31,7 @@ failed() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 part "Unit tests under Wine"
 # The tests find the DLLs in the zip's folder, and the dictionaries beside them.
-WINEPATH=$(winepath -w "$stage") ctest --test-dir "$out/cross" --output-on-failure ||
+WINEPATH=$(winepath -w "$stage") ctest --test-dir "$out/cross" --output-on-failure --timeout 300 ||
   failed "unit tests"
 
 part "varnelo-convert.exe against Linux"

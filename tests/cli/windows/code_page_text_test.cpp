@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CodePageText, testing::ValuesIn(CASES),
 
 TEST(CodePageText, WhatTheCodePageLacksBecomesItsDefaultCharacter) {
   EXPECT_EQ(utf8ToCodePage(437, "a中b"), "a?b");
-  EXPECT_EQ(utf8ToCodePage(936, "😀"), "?");
+  EXPECT_EQ(utf8ToCodePage(936, "aกb"), "a?b");  // Thai
 }
 
 TEST(CodePageText, WideArgumentsBecomeUtf8) {
