@@ -326,6 +326,14 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
 }  // namespace
 
+bool rawBytesRequested(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--raw") return true;
+  }
+  return false;
+}
+
 int runConvertCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                   std::ostream& err) {
   try {

@@ -11,4 +11,8 @@ namespace varnelo {
 int runConvertCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                   std::ostream& err);
 
+// Whether the arguments ask for --raw, where an option may stand (before "--"):
+// the streams then carry code page 936 bytes rather than UTF-8 text.
+bool rawBytesRequested(const std::vector<std::string>& args);
+
 }  // namespace varnelo

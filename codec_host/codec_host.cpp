@@ -1,11 +1,11 @@
 #include "codec_host/codec_host.h"
 
 #include <duktape.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "codec_host/block_size.h"
 #include "codec_host/cesu8.h"
 #include "codec_host/engine_extensions.h"
 #include "codec_library/codec_library_source.h"
@@ -41,13 +41,13 @@ void* engineAlloc(void* udata, duk_size_t size) {
   auto* engine = static_cast<CodecHost::Engine*>(udata);
   if (engine->allocated + size > engine->limit) return nullptr;
   void* block = std::malloc(size);
-  if (block) engine->allocated += malloc_usable_size(block);
+  if (block) engine->allocated += blockSize(block);
   return block;
 }
 
 void engineFree(void* udata, void* block) {
   if (!block) return;
-  static_cast<CodecHost::Engine*>(udata)->allocated -= malloc_usable_size(block);
+  static_cast<CodecHost::Engine*>(udata)->allocated -= blockSize(block);
   std::free(block);
 }
 
@@ -57,10 +57,10 @@ void* engineRealloc(void* udata, void* block, duk_size_t size) {
     engineFree(udata, block);
     return nullptr;
   }
-  size_t old = block ? malloc_usable_size(block) : 0;
+  size_t old = block ? blockSize(block) : 0;
   if (engine->allocated - old + size > engine->limit) return nullptr;
   void* moved = std::realloc(block, size);
-  if (moved) engine->allocated += malloc_usable_size(moved) - old;
+  if (moved) engine->allocated += blockSize(moved) - old;
   return moved;
 }
 

@@ -10,6 +10,9 @@
 #include <memory>
 
 #include "native/codepage936.h"
+#ifdef _WIN32
+#include "native/program_directory.h"
+#endif
 
 // Rules of the mapping:
 // - One character to one character, from OpenCC's character dictionaries
@@ -48,8 +51,13 @@ struct FileCloser {
 
 // Null when the file is missing or damaged. The file is opened here rather
 // than by OpenCC's loader, which leaves it open when the dictionary throws.
-std::shared_ptr<opencc::MarisaDict> loadDictionary(const std::string& path) {
+std::shared_ptr<opencc::MarisaDict> loadDictionary(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // The wide name: the folder may have any name, not only the ANSI code page's.
+  std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
+#else
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+#endif
   if (!file) return nullptr;
   try {
     return opencc::MarisaDict::NewFromFile(file.get());
@@ -60,10 +68,21 @@ std::shared_ptr<opencc::MarisaDict> loadDictionary(const std::string& path) {
   }
 }
 
+// Where the installed character dictionaries are: OpenCC's data directory on
+// Linux; on Windows the "opencc" folder beside the program, which moves with
+// the installation or the unpacked zip.
+std::filesystem::path installedDictionaries() {
+#ifdef _WIN32
+  return programDirectory() / "opencc";
+#else
+  return VARNELO_OPENCC_DATA_DIR;
+#endif
+}
+
 }  // namespace
 
-ChineseCharacterMap::ChineseCharacterMap(ChineseScript target, const std::string& dictionaryDirectory) {
-  const auto dictionary = loadDictionary(dictionaryDirectory + "/" + dictionaryFile(target));
+ChineseCharacterMap::ChineseCharacterMap(ChineseScript target, const std::filesystem::path& dictionaryDirectory) {
+  const auto dictionary = loadDictionary(dictionaryDirectory / dictionaryFile(target));
   if (!dictionary) return;
   // OpenCC works on UTF-8, so every double-byte character of the code page is
   // decoded, looked up and its form encoded back, once, into a table that
@@ -112,12 +131,12 @@ FieldText ChineseCharacterMap::apply(const FieldText& text) const {
 }
 
 FieldText toTraditionalChinese(const FieldText& text) {
-  static const ChineseCharacterMap map(ChineseScript::Traditional, VARNELO_OPENCC_DATA_DIR);
+  static const ChineseCharacterMap map(ChineseScript::Traditional, installedDictionaries());
   return map.apply(text);
 }
 
 FieldText toSimplifiedChinese(const FieldText& text) {
-  static const ChineseCharacterMap map(ChineseScript::Simplified, VARNELO_OPENCC_DATA_DIR);
+  static const ChineseCharacterMap map(ChineseScript::Simplified, installedDictionaries());
   return map.apply(text);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <filesystem>
 #include <vector>
 
 #include "native/field_text.h"
@@ -19,7 +19,7 @@ enum class ChineseScript { Traditional, Simplified };
 // for the installed dictionaries; tests make their own.
 class ChineseCharacterMap {
  public:
-  ChineseCharacterMap(ChineseScript target, const std::string& dictionaryDirectory);
+  ChineseCharacterMap(ChineseScript target, const std::filesystem::path& dictionaryDirectory);
 
   // The text with every mapped character replaced; all spaces when the
   // dictionary could not be loaded.

@@ -15,7 +15,9 @@ namespace {
 
 QFont fieldFont() {
   QFont font;
-  font.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Droid Sans Fallback"});
+  // Linux's Chinese fonts first, then Windows' Chinese UI fonts; each system
+  // skips the names it lacks.
+  font.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Droid Sans Fallback", "Microsoft YaHei", "SimSun"});
   font.setPixelSize(12);
   font.setWeight(QFont::Normal);
   return font;

@@ -47,13 +47,14 @@ wait_for() {
   return 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY. Fails (status 1) when the
+# Starts Xvfb on a free display (SCREEN_SIZE pixels, 1600x900 by default) and
+# exports DISPLAY. Fails (status 1) when the
 # server cannot start, with its log on standard error.
 start_display() {
   SESSION_DIR=$(mktemp -d)
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; return 1; }
   # -displayfd picks a free display and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1600x900}x24" -nolisten tcp \
     3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 </dev/null &
   XVFB_PID=$!
   display_ready() { [[ -s $SESSION_DIR/display ]] || { kill -0 "$XVFB_PID" 2>/dev/null || return 2; return 1; }; }
@@ -67,12 +68,15 @@ start_display() {
 
 # Starts the window program and waits until the window shows its full title,
 # which it sets once the fields are filled. registry_source is
-# app/registry/field_registry.cpp, where the field positions are read.
+# app/registry/field_registry.cpp, where the field positions are read. A
+# LAUNCHER command, when given, runs the program (for example under Wine).
+# WINDOW_START_MS is how long the window took to show its title.
 start_window() {
-  local program=$1
+  local program=$1 start=$EPOCHREALTIME
   REGISTRY_SOURCE=$2
-  mkdir -m 700 "$SESSION_DIR/runtime"
-  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" QT_QPA_PLATFORM=xcb "$program" \
+  shift 2
+  mkdir -p -m 700 "$SESSION_DIR/runtime"
+  XDG_RUNTIME_DIR="$SESSION_DIR/runtime" QT_QPA_PLATFORM=xcb "$@" "$program" \
     >"$SESSION_DIR/window.log" 2>&1 </dev/null &
   WINDOW_PID=$!
   find_window() { WINDOW_ID=$(xdotool search --onlyvisible --name '^Varnelo V' 2>/dev/null | head -n 1); [[ -n $WINDOW_ID ]]; }
@@ -81,9 +85,35 @@ start_window() {
     cat "$SESSION_DIR/window.log" >&2
     return 1
   fi
+  WINDOW_START_MS=$(ms_since "$start")
   local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$WINDOW_ID")"
   WINDOW_X=$X WINDOW_Y=$Y
+}
+
+# Succeeds once the window program has ended (an exited child that was not
+# yet waited for counts as ended).
+window_ended() {
+  local state
+  state=$(ps -o stat= -p "$WINDOW_PID" 2>/dev/null)
+  [[ -z $state || $state == Z* ]]
+}
+
+# Writes a picture of the window as PNG to OUTPUT. Captures until two in a
+# row are the same, so that the window has finished drawing (a blinking
+# cursor may keep them apart: then the last one is taken).
+save_window_picture() {
+  local output=$1
+  capture() { xwd -silent -id "$WINDOW_ID" | xwdtopnm 2>/dev/null; }
+  capture >"$SESSION_DIR/previous.pnm"
+  for _ in $(seq 20); do
+    sleep 0.1
+    capture >"$SESSION_DIR/current.pnm"
+    cmp -s "$SESSION_DIR/previous.pnm" "$SESSION_DIR/current.pnm" && break
+    mv "$SESSION_DIR/current.pnm" "$SESSION_DIR/previous.pnm"
+  done
+  mkdir -p "$(dirname "$output")"
+  pnmtopng <"$SESSION_DIR/previous.pnm" >"$output"
 }
 
 # Clicks into field N, near its top left corner, which gives it the focus.

@@ -2,10 +2,12 @@
 # Types into the real window on a private X server, reads fields back through
 # the clipboard and compares them with varnelo-convert's conversions of the
 # same text.
-# Usage: window_smoke_test.sh VARNELO VARNELO_CONVERT SOURCE_DIR
-# Exits with 77 (skipped) where no X server can start.
+# Usage: window_smoke_test.sh VARNELO VARNELO_CONVERT SOURCE_DIR [LAUNCHER...]
+# LAUNCHER runs VARNELO (tests/windows/run.sh gives Wine). Exits with 77
+# (skipped) where no X server can start.
 set -uo pipefail
 window=$1 convert=$2 source_dir=$3
+launcher=("${@:4}")
 # shellcheck source=../../scripts/lib/window_session.sh
 source "$source_dir/scripts/lib/window_session.sh"
 trap end_session EXIT
@@ -34,7 +36,8 @@ fi
 for tool in xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup installs it)"; exit 1; }
 done
-start_window "$window" "$source_dir/app/registry/field_registry.cpp" || exit 1
+start_window "$window" "$source_dir/app/registry/field_registry.cpp" "${launcher[@]}" || exit 1
+echo "note: the window showed its title $WINDOW_START_MS ms after the start"
 
 text='中文 Varnelo 2018'
 if ! enter_text 1 "$text"; then
@@ -93,6 +96,17 @@ if enter_text 1 "$text"; then
   check "after the 1 MB paste, field 9 follows a new text in field 1" "$(read_field 9 "$want")" "$want"
 else
   echo "FAILED: entering '$text' into field 1 after the 1 MB paste"
+  failures=$((failures + 1))
+fi
+
+# Esc closes the window, and the program ends with status 0.
+click_field 1 && xdotool key Escape
+if wait_for 10 window_ended; then
+  wait "$WINDOW_PID"
+  check "Esc ends the program, with status 0" "$?" 0
+  WINDOW_PID=""
+else
+  echo "FAILED: the program still runs 10 s after Esc"
   failures=$((failures + 1))
 fi
 

@@ -54,8 +54,18 @@ function paddingLength() { return String(PADDING.length); }
 
 // Bytes the C library has handed out and not taken back.
 long long mallocInUse() {
+#ifdef _WIN32
+  // The C runtime's heap, block by block: Windows keeps no running total.
+  _HEAPINFO entry{};
+  long long used = 0;
+  while (_heapwalk(&entry) == _HEAPOK) {
+    if (entry._useflag == _USEDENTRY) used += static_cast<long long>(entry._size);
+  }
+  return used;
+#else
   struct mallinfo2 info = mallinfo2();
   return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
 }
 
 TEST(CodecHost, ArgumentsArriveAsStringsAndAbsentOnesAsEmpty) {
