@@ -1,5 +1,7 @@
 #include "app/window/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -99,8 +101,13 @@ MainWindow::MainWindow()
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   QObject::connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Centred, but on a screen smaller than the window its top left corner
+    // (title bar and field 1) stays on the screen.
+    const QRect available = screen->availableGeometry();
+    const QPoint centred = available.center() - rect().center();
+    move(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
+  }
 }
 
 FieldText MainWindow::getFieldText(int number) {
