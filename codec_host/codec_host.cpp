@@ -10,6 +10,7 @@
 #include "codec_host/engine_extensions.h"
 #include "codec_library/codec_library_source.h"
 #include "native/codepage936.h"
+#include "native/per_thread.h"
 
 namespace varnelo {
 
@@ -418,18 +419,10 @@ std::optional<FieldText> CodecHost::runDecoded(std::string_view entry, std::u16s
 }
 
 CodecHost& CodecHost::forThisThread() {
-#ifdef _WIN32
-  // MinGW-w64 frees a thread's thread_local storage before it runs their
-  // destructors, so a destroyed host would read freed memory as its thread
-  // ends: there a thread's host lives until the process ends.
-  thread_local CodecHost* host = new CodecHost(
-      CODEC_LIBRARY_SOURCE, {CODEC_MAP_SOURCE, {std::begin(CODEC_MAP_GLOBALS), std::end(CODEC_MAP_GLOBALS)}});
-  return *host;
-#else
-  thread_local CodecHost host(CODEC_LIBRARY_SOURCE,
-                              {CODEC_MAP_SOURCE, {std::begin(CODEC_MAP_GLOBALS), std::end(CODEC_MAP_GLOBALS)}});
-  return host;
-#endif
+  return perThread([] {
+    return std::make_unique<CodecHost>(
+        CODEC_LIBRARY_SOURCE, LazyScript{CODEC_MAP_SOURCE, {std::begin(CODEC_MAP_GLOBALS), std::end(CODEC_MAP_GLOBALS)}});
+  });
 }
 
 std::optional<FieldText> tryRunCodec(std::string_view entry, const FieldText& text,

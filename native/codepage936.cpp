@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "native/per_thread.h"
+
 namespace varnelo {
 namespace {
 
@@ -37,20 +39,20 @@ void onUnmappable(const void*, UConverterFromUnicodeArgs* args, const UChar*, in
 
 // One converter per thread and code page, reset before each use.
 UConverter* cp936() {
-  thread_local Converter converter = [] {
+  UConverter& converter = perThread([] {
     Converter c = openConverter("windows-936-2000");
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(c.get(), onUnmappable, nullptr, nullptr, nullptr, &status);
     return c;
-  }();
-  ucnv_reset(converter.get());
-  return converter.get();
+  });
+  ucnv_reset(&converter);
+  return &converter;
 }
 
 UConverter* utf8() {
-  thread_local Converter converter = openConverter("UTF-8");
-  ucnv_reset(converter.get());
-  return converter.get();
+  UConverter& converter = perThread([] { return openConverter("UTF-8"); });
+  ucnv_reset(&converter);
+  return &converter;
 }
 
 enum class BadBytes { Replace, KeepAsPlaceholders };
