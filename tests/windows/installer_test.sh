@@ -50,6 +50,9 @@ encoded=$(wine "$program\\varnelo-convert.exe" encode 9 '中文 Varnelo')
 check "the installed varnelo-convert.exe converts" test "$encoded" = "$("$linux_convert" encode 9 '中文 Varnelo')"
 check "the installed varnelo.exe answers --version" \
   test "$(wine "$program\\varnelo.exe" --version | tr -d '\r')" = "varnelo $version"
+# Wine's processes of the prefix must have ended: a new one then opens its
+# windows on the session's X server, not on the display they started with.
+wineserver -w
 (
   source "$source_dir/scripts/lib/window_session.sh"
   trap end_session EXIT
