@@ -23,14 +23,17 @@ struct Cuts {
     if constexpr (std::is_same_v<Sequence, FieldText>) return i == text.size() || alwaysStartsCodePage936Character(static_cast<unsigned char>(text[i]));
     return true;
   }
+  // Base64 is cut by the UTF-8 bytes before a cut; other conversions never count them.
+  bool countsBytes() const { return std::is_same_v<Sequence, std::u16string> && splice == Splice::Utf8Triplets; }
   // The UTF-8 bytes of text[i], for Base64 (zero where they do not matter).
   size_t weight(size_t i) const {
     if constexpr (std::is_same_v<Sequence, std::u16string>)
-      if (splice == Splice::Utf8Triplets) return utf8Length(text[i]);
+      if (countsBytes()) return utf8Length(text[i]);
     return 0;
   }
   // The UTF-8 bytes of text[from, to), modulo three.
   size_t residue(size_t from, size_t to) const {
+    if (!countsBytes()) return 0;
     size_t bytes = 0;
     for (size_t i = from; i < to; ++i) bytes += weight(i);
     return bytes % 3;
@@ -72,9 +75,28 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
   form.alignment = alignment;
   form.inputCuts.push_back(0);
   form.outputCuts.push_back(0);
+
+  // What the text shares with an earlier text, worked out once per text
+  // however many of the earlier forms are of it.
+  struct Shared {
+    const ConversionInput* input;
+    size_t prefix, suffix;
+    size_t moved;  // how many UTF-8 bytes more (modulo three) the shared end has before it here than there
+  };
+  std::vector<Shared> shared;
+  const auto sharedWith = [&](const SplicedForm& earlierForm) {
+    for (const Shared& known : shared)
+      if (known.input == earlierForm.input.get()) return known;
+    const Sequence& old = cutSequence<Sequence>(*earlierForm.input);
+    const auto [prefix, suffix] = commonEnds(old, text);
+    const Cuts<Sequence> oldText{old, rule};
+    const size_t moved =
+        (cuts.residue(prefix, text.size() - suffix) + 3 - oldText.residue(prefix, old.size() - suffix)) % 3;
+    return shared.emplace_back(Shared{earlierForm.input.get(), prefix, suffix, moved});
+  };
+
   if (const SplicedForm* previous = earlier.head) {
-    const Sequence& old = cutSequence<Sequence>(*previous->input);
-    const size_t prefix = commonEnds(old, text).first;
+    const size_t prefix = sharedWith(*previous).prefix;
     const std::vector<size_t>& oldCuts = previous->inputCuts;
     // The last old cut that the first difference leaves as it was: any cut up
     // to it in units, one before it in bytes (a byte cut is decided by the
@@ -97,15 +119,12 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
   size_t tailPlace = text.size();
   for (const SplicedForm* source : earlier.tailSources) {
     const Sequence& old = cutSequence<Sequence>(*source->input);
-    const auto [prefix, suffix] = commonEnds(old, text);
-    // How many UTF-8 bytes more (modulo three) the shared end has before it here than there.
-    const Cuts<Sequence> oldText{old, rule};
-    const size_t moved = (cuts.residue(prefix, text.size() - suffix) + 3 - oldText.residue(prefix, old.size() - suffix)) % 3;
-    if ((source->alignment + moved) % 3 != alignment) continue;
+    const Shared ends = sharedWith(*source);
+    if ((source->alignment + ends.moved) % 3 != alignment) continue;
     const std::vector<size_t>& oldCuts = source->inputCuts;
     // A place p here is p - text.size() + old.size() there.
     const size_t fromHead = headEnd + old.size() >= text.size() ? headEnd + old.size() - text.size() : 0;
-    const auto first = std::find_if(std::lower_bound(oldCuts.begin(), oldCuts.end(), std::max(old.size() - suffix, fromHead)),
+    const auto first = std::find_if(std::lower_bound(oldCuts.begin(), oldCuts.end(), std::max(old.size() - ends.suffix, fromHead)),
                                     oldCuts.end(), [](size_t cut) { return cut > 0; });
     if (first == oldCuts.end() || *first >= old.size()) continue;
     const size_t place = *first + text.size() - old.size();
