@@ -68,7 +68,7 @@ struct Earlier {
 
 template <typename Sequence>
 std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, size_t alignment, Splice rule,
-                                  size_t pieceLength, size_t maxPieces, const StopRequest* stop,
+                                  size_t pieceLength, size_t maxLength, const StopRequest* stop,
                                   const std::function<std::optional<FieldText>(size_t, size_t)>& convert) {
   const Cuts<Sequence> cuts{text, rule};
   SplicedForm form;
@@ -135,13 +135,15 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
     }
   }
 
+  const bool editStretch = tailSource && tailPlace - headEnd <= 2 * pieceLength;
+  const size_t newPieceLength = editStretch ? std::max<size_t>(1, pieceLength / EDIT_PIECES_PER_PIECE) : pieceLength;
   for (size_t start = headEnd; start < tailPlace;) {
     if (stop && stop->load()) return std::nullopt;
-    if (form.piecesConverted == maxPieces) {
+    if (start - headEnd >= maxLength) {
       form.complete = false;
       return form;
     }
-    const size_t end = cuts.pieceEnd(start, tailPlace, pieceLength, start == 0 ? 0 : alignment, alignment);
+    const size_t end = cuts.pieceEnd(start, tailPlace, newPieceLength, start == 0 ? 0 : alignment, alignment);
     std::optional<FieldText> piece = convert(start, end);
     if (!piece) return std::nullopt;
     form.output += *piece;
@@ -165,7 +167,7 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
 std::optional<SplicedForm> convertInAlignment(const Conversion& conversion, Splice rule,
                                               std::shared_ptr<const ConversionInput> input, const Earlier& earlier,
                                               size_t alignment, const StopRequest* stop, size_t pieceLength,
-                                              size_t maxPieces = SIZE_MAX) {
+                                              size_t maxLength = SIZE_MAX) {
   std::optional<SplicedForm> form;
   if (!cutsInPieces(rule)) {
     std::optional<FieldText> whole = tryConversion(conversion, *input, stop);
@@ -175,14 +177,14 @@ std::optional<SplicedForm> convertInAlignment(const Conversion& conversion, Spli
   } else if (conversion.scriptEntry) {
     // A script call receives the text decoded from code page 936: cut that.
     const std::u16string& units = input->units();
-    form = splice<std::u16string>(units, earlier, alignment, rule, pieceLength, maxPieces, stop, [&](size_t start, size_t end) {
+    form = splice<std::u16string>(units, earlier, alignment, rule, pieceLength, maxLength, stop, [&](size_t start, size_t end) {
       return CodecHost::forThisThread().runDecoded(conversion.scriptEntry,
                                                    std::u16string_view(units).substr(start, end - start),
                                                    conversion.second, conversion.third, stop);
     });
   } else {
     const FieldText& bytes = input->bytes();
-    form = splice<FieldText>(bytes, earlier, alignment, rule, pieceLength, maxPieces, stop, [&](size_t start, size_t end) {
+    form = splice<FieldText>(bytes, earlier, alignment, rule, pieceLength, maxLength, stop, [&](size_t start, size_t end) {
       return tryConversion(conversion, ConversionInput(bytes.substr(start, end - start)), stop);
     });
   }
@@ -190,11 +192,27 @@ std::optional<SplicedForm> convertInAlignment(const Conversion& conversion, Spli
   return form;
 }
 
-// Complete forms only: an incomplete one says nothing of the text after its last cut.
+// Complete forms only: an incomplete one says nothing of the text after its
+// last cut. An incomplete set passes on the earlier forms it was spliced
+// from, newest first, two texts' worth at most, so that typing on while the
+// alignments catch up holds no more.
+constexpr size_t TAIL_SOURCES_KEPT = 6;
+
+std::vector<std::shared_ptr<const SplicedForm>> tailSources(const AlignedForms* aligned) {
+  std::vector<std::shared_ptr<const SplicedForm>> sources;
+  if (!aligned) return sources;
+  const auto add = [&](const std::shared_ptr<const SplicedForm>& form) {
+    if (form && form->complete && sources.size() < TAIL_SOURCES_KEPT &&
+        std::find(sources.begin(), sources.end(), form) == sources.end())
+      sources.push_back(form);
+  };
+  for (const auto& form : aligned->forms) add(form);
+  for (const auto& form : aligned->tails) add(form);
+  return sources;
+}
+
 void addTailSources(std::vector<const SplicedForm*>& sources, const AlignedForms* aligned) {
-  if (!aligned) return;
-  for (const auto& form : aligned->forms)
-    if (form && form->complete) sources.push_back(form.get());
+  for (const auto& form : tailSources(aligned)) sources.push_back(form.get());
 }
 
 }  // namespace
@@ -213,22 +231,29 @@ std::optional<FieldText> convertFirstPiece(const Conversion& conversion, Splice 
                                            std::shared_ptr<const ConversionInput> input, const StopRequest* stop,
                                            size_t pieceLength) {
   std::optional<SplicedForm> form = convertInAlignment(conversion, cutsInPieces(rule) ? rule : Splice::Characters,
-                                                       std::move(input), {}, 0, stop, pieceLength, 1);
+                                                       std::move(input), {}, 0, stop, pieceLength, pieceLength);
   if (!form) return std::nullopt;
   return std::move(form->output);
 }
 
 std::optional<AlignedForms> convertAlignments(const Conversion& conversion, std::shared_ptr<const SplicedForm> form,
                                               const AlignedForms* earlier, const StopRequest* stop,
-                                              size_t pieceLength, size_t maxPieces) {
+                                              size_t pieceLength, size_t maxLength) {
   AlignedForms aligned;
+  const std::vector<std::shared_ptr<const SplicedForm>> tails = tailSources(earlier);
   for (size_t alignment : {1, 2}) {
-    Earlier sources{earlier ? earlier->forms[alignment].get() : nullptr, {}};
-    addTailSources(sources.tailSources, earlier);
+    const std::shared_ptr<const SplicedForm> known = earlier ? earlier->forms[alignment] : nullptr;
+    if (known && known->complete && known->input == form->input) {
+      aligned.forms[alignment] = known;
+      continue;
+    }
+    Earlier sources{known.get(), {}};
+    for (const auto& tail : tails) sources.tailSources.push_back(tail.get());
     std::optional<SplicedForm> other =
         convertInAlignment(conversion, Splice::Utf8Triplets, form->input, sources, alignment, stop, pieceLength,
-                           maxPieces);
+                           maxLength);
     if (!other) return std::nullopt;
+    if (!other->complete) aligned.tails = tails;
     aligned.forms[alignment] = std::make_shared<const SplicedForm>(std::move(*other));
   }
   aligned.forms[0] = std::move(form);

@@ -38,6 +38,10 @@ struct SplicedForm {
 // unchanged end converted already, cut where the new text allows, in one of them.
 struct AlignedForms {
   std::array<std::shared_ptr<const SplicedForm>, 3> forms;
+  // While some of the forms are incomplete: the complete forms of an earlier
+  // text that they were spliced from, whose unchanged ends they take once
+  // their pieces reach them.
+  std::vector<std::shared_ptr<const SplicedForm>> tails;
 };
 
 constexpr bool keepsOtherAlignments(Splice splice) { return splice == Splice::Utf8Triplets; }
@@ -45,6 +49,11 @@ constexpr bool keepsOtherAlignments(Splice splice) { return splice == Splice::Ut
 // Pieces are converted one call each: small enough that an edit reconverts
 // little, large enough that the calls' own cost stays small.
 inline constexpr size_t SPLICE_PIECE_LENGTH = 4096;
+// The stretch an edit leaves between kept pieces, when at most two pieces
+// long, is cut this many times finer: typing goes on where it was, so the
+// next keystroke there reconverts an eighth of a piece, where the calls' cost
+// matters less than the wait.
+inline constexpr size_t EDIT_PIECES_PER_PIECE = 8;
 
 // The form of input through conversion, reusing what `previous` (the form of
 // an earlier text by the same conversion, if any) and `aligned` (an earlier
@@ -68,12 +77,12 @@ std::optional<FieldText> convertFirstPiece(const Conversion& conversion, Splice 
 
 // `form` (a Base64 form in alignment 0) with its text's forms in the other
 // two alignments, spliced from `earlier` where given, else converted anew.
-// Each converts at most maxPieces pieces and may be left incomplete, to be
+// Each stops converting once about maxLength units are converted, and may be left incomplete, to be
 // carried on by the next call with this result as `earlier`.
 std::optional<AlignedForms> convertAlignments(const Conversion& conversion, std::shared_ptr<const SplicedForm> form,
                                               const AlignedForms* earlier, const StopRequest* stop = nullptr,
                                               size_t pieceLength = SPLICE_PIECE_LENGTH,
-                                              size_t maxPieces = SIZE_MAX);
+                                              size_t maxLength = SIZE_MAX);
 
 // Whether `aligned` holds every alignment of form's text, complete.
 bool alignsCompletely(const AlignedForms* aligned, const std::shared_ptr<const SplicedForm>& form);

@@ -29,8 +29,9 @@ bool showsFirstScreenFirst(const ConversionField& row, const ConversionInput& pl
 // Base64's other alignments only speed up the next edit: they wait for every
 // field's own work.
 constexpr int ALIGNMENT_PRIORITY = INT_MIN;
-// One piece per alignment per job, so that a worker is never held long by them.
-constexpr size_t ALIGNMENT_PIECES_PER_JOB = 1;
+// About one piece's worth per alignment per job, so that a worker is never
+// held long by them.
+constexpr size_t ALIGNMENT_LENGTH_PER_JOB = SPLICE_PIECE_LENGTH;
 
 // The slowest field starts first, on a core of its own; the rest go cheapest
 // first, so that most fields show their result soon.
@@ -168,7 +169,7 @@ void FieldRules::startAligning(int field) {
   runner_.run(
       [&row, form = state.form, earlier = state.aligned, result](const StopFlag& stopped) {
         *result =
-            convertAlignments(row.encode, form, earlier.get(), &stopped, SPLICE_PIECE_LENGTH, ALIGNMENT_PIECES_PER_JOB);
+            convertAlignments(row.encode, form, earlier.get(), &stopped, SPLICE_PIECE_LENGTH, ALIGNMENT_LENGTH_PER_JOB);
       },
       [this, field, stop, result] {
         FieldState& state = fields_[field];

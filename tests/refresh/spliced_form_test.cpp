@@ -149,12 +149,18 @@ TEST(SplicedForm, Base64KeepsItsTailAfterAShift) {
     input = std::make_shared<const ConversionInput>(text);
     std::optional<SplicedForm> next = convertSpliced(row.encode, row.splice, input, form.get(), nullptr, 256, &*aligned);
     ASSERT_TRUE(next);
-    EXPECT_LE(next->piecesConverted, 2u);
+    EXPECT_LE(next->piecesConverted, 2 * EDIT_PIECES_PER_PIECE + 1);
     EXPECT_TRUE(next->output == runConversion(row.encode, text));
     form = std::make_shared<const SplicedForm>(std::move(*next));
-    aligned = convertAlignments(row.encode, form, &*aligned, nullptr, 256);
-    ASSERT_TRUE(aligned);
-    for (size_t alignment : {1, 2}) EXPECT_LE(aligned->forms[alignment]->piecesConverted, 2u);
+    // Worked out a little at a time, as the window does: every step
+    // still finds the unchanged end of the text before the edit.
+    size_t converted = 0;
+    while (!alignsCompletely(&*aligned, form)) {
+      aligned = convertAlignments(row.encode, form, &*aligned, nullptr, 256, 64);
+      ASSERT_TRUE(aligned);
+      for (size_t alignment : {1, 2}) converted += aligned->forms[alignment]->piecesConverted;
+    }
+    EXPECT_LE(converted, 2 * (2 * EDIT_PIECES_PER_PIECE + 1));
   }
 }
 
@@ -171,7 +177,7 @@ TEST(SplicedForm, AlignmentsWorkedOutInStepsEqualThoseWorkedOutAtOnce) {
   int calls = 0;
   while (!alignsCompletely(inSteps ? &*inSteps : nullptr, form)) {
     ASSERT_LT(++calls, 1000);
-    inSteps = convertAlignments(row.encode, form, inSteps ? &*inSteps : nullptr, nullptr, 50, 2);
+    inSteps = convertAlignments(row.encode, form, inSteps ? &*inSteps : nullptr, nullptr, 50, 100);
     ASSERT_TRUE(inSteps);
   }
   EXPECT_GT(calls, 10);
