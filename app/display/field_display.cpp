@@ -1,6 +1,8 @@
 #include "app/display/field_display.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "native/common_ends.h"
 #include "native/codepage936.h"
@@ -34,11 +36,30 @@ FieldText displayToFieldText(std::u16string_view shown, std::u16string_view line
   return asFieldText(encodeCp936KeepingBytes(withBreaks));
 }
 
+namespace {
+
+// Whether none of the eight bytes in word is 0x80 or above, or a CR.
+bool plainAsciiWithoutCarriageReturn(uint64_t word) {
+  constexpr uint64_t ONES = 0x0101010101010101, HIGH_BITS = 0x8080808080808080;
+  const uint64_t crAsZero = word ^ (ONES * '\r');
+  const bool hasCarriageReturn = ((crAsZero - ONES) & ~crAsZero & HIGH_BITS) != 0;
+  return (word & HIGH_BITS) == 0 && !hasCarriageReturn;
+}
+
+}  // namespace
+
 size_t displayLength(std::string_view text) {
   // A lead byte and a trail byte are one character (a placeholder where the
   // code page has none); every other byte is one, and CR LF shows as one LF.
   size_t length = 0;
   for (size_t i = 0; i < text.size(); ++length) {
+    // Runs of ASCII without CR, such as escapes, go eight bytes at a step.
+    uint64_t word;
+    while (text.size() - i >= 8 && (std::memcpy(&word, text.data() + i, 8), plainAsciiWithoutCarriageReturn(word))) {
+      i += 8;
+      length += 8;
+    }
+    if (i == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (isCodePage936LeadByte(byte) && i + 1 < text.size() && isCodePage936TrailByte(static_cast<unsigned char>(text[i + 1])))
       i += 2;

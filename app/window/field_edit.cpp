@@ -103,15 +103,22 @@ QString FieldEdit::textBetween(int from, int to) const {
   return text;
 }
 
-int FieldEdit::positionOf(qsizetype shownOffset) const {
+std::pair<int, int> FieldEdit::positionsOf(qsizetype from, qsizetype to) const {
+  std::pair<int, int> positions{-1, document()->characterCount() - 1};
   qsizetype before = 0;  // shown units before the block
   for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
     if (block.position() > 0 && block.userState() != CONTINUES_LINE) ++before;  // its line break
     const qsizetype length = block.length() - 1;
-    if (shownOffset <= before + length) return block.position() + static_cast<int>(shownOffset - before);
+    if (positions.first < 0 && from <= before + length)
+      positions.first = block.position() + static_cast<int>(from - before);
+    if (to <= before + length) {
+      positions.second = block.position() + static_cast<int>(to - before);
+      break;
+    }
     before += length;
   }
-  return document()->characterCount() - 1;
+  if (positions.first < 0) positions.first = positions.second;
+  return positions;
 }
 
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
@@ -119,8 +126,9 @@ bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& r
   // Word wrapping a long run costs as much as it does in a new text.
   if (wordWrapMode() != QTextOption::WrapAnywhere && hasLongUnbrokenRun(replacement)) return false;
   QTextCursor cursor(document());
-  cursor.setPosition(positionOf(start));
-  cursor.setPosition(positionOf(start + length), QTextCursor::KeepAnchor);
+  const auto [from, to] = positionsOf(start, start + length);
+  cursor.setPosition(from);
+  cursor.setPosition(to, QTextCursor::KeepAnchor);
   // Edits in place must not grow a piece into a long line again.
   if (cursor.block().length() + replacement.size() > 2 * LINE_PIECE_LENGTH) return false;
   // A write is no step the user can undo, as with a whole new text.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPlainTextEdit>
+#include <utility>
 
 namespace varnelo {
 
@@ -46,8 +47,8 @@ class FieldEdit : public QPlainTextEdit {
  private:
   // The text between two document positions, without the joins between pieces.
   QString textBetween(int from, int to) const;
-  // The document position of a place in the shown text.
-  int positionOf(qsizetype shownOffset) const;
+  // The document positions of two places in the shown text, from <= to.
+  std::pair<int, int> positionsOf(qsizetype from, qsizetype to) const;
 
   int number_;
 };

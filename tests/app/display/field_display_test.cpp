@@ -31,12 +31,16 @@ TEST(FieldDisplay, NoBreakSpaceAndRawBytesSurviveAnEdit) {
   EXPECT_EQ(displayToFieldText(u"a\u00A0b\uAC00"), "a?b?");
 }
 
-// Random field texts of bytes that make characters, raw bytes, CR LF and lone CRs.
+// Random field texts of bytes that make characters, raw bytes, CR LF, lone
+// CRs and runs of plain ASCII (which the display length skips eight at a time).
 FieldText randomBytes(std::mt19937& random, size_t length) {
   static const char BYTES[] = {'a', ' ', '\r', '\n', '0', '\x81', '\xD6', '\xD0', '\x40', '\x7F', '\xFF', '\x80'};
   FieldText text;
-  std::uniform_int_distribution<size_t> pick(0, sizeof BYTES - 1);
-  while (text.size() < length) text += BYTES[pick(random)];
+  std::uniform_int_distribution<size_t> pick(0, sizeof BYTES);
+  while (text.size() < length) {
+    const size_t picked = pick(random);
+    text += picked < sizeof BYTES ? std::string(1, BYTES[picked]) : "\\u4E2D=%41";
+  }
   return text;
 }
 
