@@ -31,12 +31,14 @@ bool hasLongUnbrokenRun(QStringView text) {
 // Where a piece of a long line ends: after the last space in its second half,
 // so that word-wrapped text breaks where it would anyway, else at the length
 // (never inside a surrogate pair).
-qsizetype pieceEnd(QStringView text, qsizetype start, qsizetype lineEnd) {
-  qsizetype end = start + FieldEdit::LINE_PIECE_LENGTH;
+// `before` units of the piece lie before start, in the block it joins: a
+// block that is full already ends there.
+qsizetype pieceEnd(QStringView text, qsizetype start, qsizetype lineEnd, qsizetype before = 0) {
+  qsizetype end = start + std::max<qsizetype>(FieldEdit::LINE_PIECE_LENGTH - before, 0);
   if (end >= lineEnd) return lineEnd;
-  for (qsizetype i = end; i > start + FieldEdit::LINE_PIECE_LENGTH / 2; --i)
+  for (qsizetype i = end; i > start + FieldEdit::LINE_PIECE_LENGTH / 2 - before && i > start + 1; --i)
     if (text[i - 1] == u' ') return i;
-  if (text[end - 1].isHighSurrogate()) --end;
+  if (end - 1 > start && text[end - 1].isHighSurrogate()) --end;
   return end;
 }
 
@@ -52,21 +54,17 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
   setFrameShadow(QFrame::Sunken);
 }
 
-void FieldEdit::showText(QStringView text) {
-  const auto mode = hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  if (mode != wordWrapMode()) {
-    // A new mode lays out the text already there: empty the field first.
-    clear();
-    setWordWrapMode(mode);
-  }
+// The text as the document's blocks: lines, and long lines cut into pieces,
+// separated by paragraph separators; for each separator, whether it joins two
+// pieces of one line. The first piece joins a block that has `before` units.
+QString FieldEdit::cutIntoBlocks(QStringView text, std::vector<bool>& continues, qsizetype before) {
   QString blocks;
   blocks.reserve(text.size() + text.size() / (LINE_PIECE_LENGTH / 2) + 1);
-  std::vector<bool> continues;  // for each block after the first
   for (qsizetype lineStart = 0;;) {
     qsizetype lineEnd = text.indexOf(u'\n', lineStart);
     if (lineEnd < 0) lineEnd = text.size();
     for (qsizetype start = lineStart;;) {
-      const qsizetype end = pieceEnd(text, start, lineEnd);
+      const qsizetype end = pieceEnd(text, start, lineEnd, std::exchange(before, 0));
       blocks.append(text.mid(start, end - start));
       if (end == lineEnd) break;
       blocks.append(QChar::ParagraphSeparator);
@@ -78,17 +76,32 @@ void FieldEdit::showText(QStringView text) {
     continues.push_back(false);
     lineStart = lineEnd + 1;
   }
+  return blocks;
+}
+
+void FieldEdit::markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues) {
+  QTextBlock block = first.next();
+  for (bool continuesLine : continues) {
+    block.setUserState(continuesLine ? CONTINUES_LINE : -1);
+    block = block.next();
+  }
+}
+
+void FieldEdit::showText(QStringView text) {
+  const auto mode = hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (mode != wordWrapMode()) {
+    // A new mode lays out the text already there: empty the field first.
+    clear();
+    setWordWrapMode(mode);
+  }
+  std::vector<bool> continues;  // for each block after the first
+  const QString blocks = cutIntoBlocks(text, continues);
   const bool cut = std::find(continues.begin(), continues.end(), true) != continues.end();
   // Undoing the join of two pieces would bring the block back without its
   // state, as a line break the text never had: such a field keeps no history.
   setUndoRedoEnabled(!cut);
   setPlainText(blocks);
-  if (!cut) return;
-  QTextBlock block = document()->firstBlock().next();
-  for (bool continuesLine : continues) {
-    if (continuesLine) block.setUserState(CONTINUES_LINE);
-    block = block.next();
-  }
+  if (cut) markContinuingBlocks(document()->firstBlock(), continues);
 }
 
 QString FieldEdit::textBetween(int from, int to) const {
@@ -122,19 +135,27 @@ std::pair<int, int> FieldEdit::positionsOf(qsizetype from, qsizetype to) const {
 }
 
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
-  if (replacement.size() > LINE_PIECE_LENGTH) return false;
   // Word wrapping a long run costs as much as it does in a new text.
   if (wordWrapMode() != QTextOption::WrapAnywhere && hasLongUnbrokenRun(replacement)) return false;
-  QTextCursor cursor(document());
   const auto [from, to] = positionsOf(start, start + length);
+  // A long replacement is cut into pieces as a new text would be, its first
+  // piece no longer than the block it joins allows; the blocks around it
+  // stay as they are, laid out or not, and so do cursors outside the stretch.
+  const QTextBlock first = document()->findBlock(from);
+  const int firstState = first.userState();
+  std::vector<bool> continues;
+  const QString blocks = cutIntoBlocks(replacement, continues, from - first.position());
+  QTextCursor cursor(document());
   cursor.setPosition(from);
   cursor.setPosition(to, QTextCursor::KeepAnchor);
-  // Edits in place must not grow a piece into a long line again.
-  if (cursor.block().length() + replacement.size() > 2 * LINE_PIECE_LENGTH) return false;
-  // A write is no step the user can undo, as with a whole new text.
-  const bool undoable = isUndoRedoEnabled();
+  // A write is no step the user can undo, as with a whole new text; and a
+  // field cut into pieces keeps no history at all (see showText).
+  const bool undoable = isUndoRedoEnabled() && std::find(continues.begin(), continues.end(), true) == continues.end();
   setUndoRedoEnabled(false);
-  cursor.insertText(replacement);
+  cursor.insertText(blocks);
+  QTextBlock joined = document()->findBlock(from);
+  joined.setUserState(firstState);
+  markContinuingBlocks(joined, continues);
   setUndoRedoEnabled(undoable);
   return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <utility>
+#include <vector>
 
 namespace varnelo {
 
@@ -30,8 +32,8 @@ class FieldEdit : public QPlainTextEdit {
   // The text as shown, "\n" between lines; U+2028 stays as it is.
   QString shownText() const;
   // Replaces `length` units of the shown text from `start` with replacement,
-  // in place, so that only the blocks around it are laid out again; false
-  // (and nothing done) when the replacement is too long for that.
+  // in place, so that only the blocks it touches are built and laid out again;
+  // false (and nothing done) when the replacement would need another wrap mode.
   bool replaceShown(qsizetype start, qsizetype length, const QString& replacement);
 
  signals:
@@ -47,6 +49,9 @@ class FieldEdit : public QPlainTextEdit {
  private:
   // The text between two document positions, without the joins between pieces.
   QString textBetween(int from, int to) const;
+  static QString cutIntoBlocks(QStringView text, std::vector<bool>& continues, qsizetype before = 0);
+  // Marks the blocks after first: continues[i] for the (i+1)th after it.
+  static void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);
   // The document positions of two places in the shown text, from <= to.
   std::pair<int, int> positionsOf(qsizetype from, qsizetype to) const;
 

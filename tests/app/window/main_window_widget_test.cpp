@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <algorithm>
 #include <vector>
 
@@ -239,6 +240,35 @@ TEST_F(MainWindowTest, ALongTextChangedInOneStretchIsEditedInPlace) {
   changed.erase(0, 5);
   window.setFieldText(10, changed);
   EXPECT_TRUE(window.field(10)->shownText().toStdU16String() == fieldTextToDisplay(changed));
+}
+
+// A Base64 form after an edit: every letter after it changed, in a line cut
+// into pieces. Only the changed tail is rebuilt, cut as a whole text would be;
+// the view and the cursor before it stay where they were.
+TEST_F(MainWindowTest, ALongChangedTailIsEditedInPlaceInPieces) {
+  const auto repeated = [](const char* group, size_t length) {
+    FieldText text;
+    while (text.size() < length) text += group;
+    return text;
+  };
+  const FieldText text = repeated("AB12", 40000);
+  window.setFieldText(9, text);
+  FieldEdit* edit = window.field(9);
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(10);
+  edit->setTextCursor(cursor);
+  edit->verticalScrollBar()->setValue(5);
+  const FieldText changed = text.substr(0, 20001) + "x" + repeated("CD34", 30000);
+  window.setFieldText(9, changed);
+  EXPECT_TRUE(window.getFieldText(9) == changed);
+  EXPECT_TRUE(edit->shownText().toStdU16String() == fieldTextToDisplay(changed));
+  EXPECT_EQ(edit->verticalScrollBar()->value(), 5);
+  EXPECT_EQ(edit->textCursor().position(), 10);
+  for (QTextBlock block = edit->document()->firstBlock(); block.isValid(); block = block.next())
+    EXPECT_LE(block.length() - 1, 2 * FieldEdit::LINE_PIECE_LENGTH);
+  edit->selectAll();
+  edit->copy();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdU16String() == fieldTextToDisplay(changed));
 }
 
 TEST_F(MainWindowTest, APastedFormOffersToDecodeItInItsField) {
