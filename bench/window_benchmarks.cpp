@@ -45,9 +45,12 @@ class FirstWrites : public FieldWindow {
   explicit FirstWrites(FieldWindow& shown) : shown_(shown) {}
   FieldText getFieldText(int field) override { return shown_.getFieldText(field); }
   void setFieldText(int field, const FieldText& text) override {
-    if (!written_[field]) ++count_;
-    written_[field] = true;
+    count(field);
     shown_.setFieldText(field, text);
+  }
+  void setSharedFieldText(int field, std::shared_ptr<const FieldText> text) override {
+    count(field);
+    shown_.setSharedFieldText(field, std::move(text));
   }
   bool fieldHasFocus(int field) override { return shown_.fieldHasFocus(field); }
   void setWindowTitle(const FieldText& title) override { shown_.setWindowTitle(title); }
@@ -60,6 +63,11 @@ class FirstWrites : public FieldWindow {
   int count() const { return count_; }
 
  private:
+  void count(int field) {
+    if (!written_[field]) ++count_;
+    written_[field] = true;
+  }
+
   FieldWindow& shown_;
   std::array<bool, FIELD_COUNT + 1> written_{};
   int count_ = 0;

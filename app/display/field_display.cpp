@@ -10,17 +10,18 @@
 namespace varnelo {
 
 std::u16string fieldTextToDisplay(const FieldText& text) {
-  std::u16string decoded = decodeCp936KeepingBytes(text);
-  std::u16string shown;
-  shown.reserve(decoded.size());
-  for (size_t i = 0; i < decoded.size(); ++i) {
-    if (decoded[i] == u'\r') {
-      shown += u'\n';
-      if (i + 1 < decoded.size() && decoded[i + 1] == u'\n') ++i;
+  // In place: the display text is never longer than the decoded one.
+  std::u16string shown = decodeCp936KeepingBytes(text);
+  size_t length = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == u'\r') {
+      shown[length++] = u'\n';
+      if (i + 1 < shown.size() && shown[i + 1] == u'\n') ++i;
     } else {
-      shown += decoded[i];
+      shown[length++] = shown[i];
     }
   }
+  shown.resize(length);
   return shown;
 }
 

@@ -151,9 +151,10 @@ void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, c
     if (!kept)
       window_.setFieldText(number, FieldText{});
     else if (number == converting)
-      window_.setFieldText(number, kept->output);
+      window_.setSharedFieldText(number, std::shared_ptr<const FieldText>(kept, &kept->output));
     else
-      window_.setFieldText(number, wrapForm(fieldRow(number).wraps, *kept->input, kept->output));
+      window_.setSharedFieldText(
+          number, std::make_shared<const FieldText>(wrapForm(fieldRow(number).wraps, *kept->input, kept->output)));
     writing_ = 0;
   }
 }

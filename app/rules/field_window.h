@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "native/field_text.h"
 
 namespace varnelo {
@@ -11,6 +13,9 @@ class FieldWindow {
   // Replaces the text, then raises the field's text-changed event once,
   // synchronously, whether or not the text changed.
   virtual void setFieldText(int field, const FieldText& text) = 0;
+  // setFieldText for a text the caller holds on to as well: a window may keep
+  // it instead of a copy, so that a long form is held once.
+  virtual void setSharedFieldText(int field, std::shared_ptr<const FieldText> text) { setFieldText(field, *text); }
   virtual bool fieldHasFocus(int field) = 0;
   virtual void setWindowTitle(const FieldText& title) = 0;
 };

@@ -91,8 +91,8 @@ MainWindow::MainWindow()
   }
   Field& plain = fields_.at(PLAIN_TEXT_FIELD - 1);
   plain.beingWritten = true;
-  plain.text = INITIAL_PLAIN_TEXT;
-  showFieldText(plain.edit, plain.text);
+  plain.text = std::make_shared<const FieldText>(INITIAL_PLAIN_TEXT);
+  showFieldText(plain.edit, *plain.text);
   plain.showsWrittenText = true;
   plain.beingWritten = false;
 
@@ -115,36 +115,42 @@ FieldText MainWindow::getFieldText(int number) {
   if (field.editedSinceRead) {
     std::u16string shown = field.edit->shownText().toStdU16String();
     // An edit keeps the line breaks the text had (LF from a decode or paste).
-    field.text = displayToFieldText(shown, lineBreakOf(field.text));
+    field.text = std::make_shared<const FieldText>(displayToFieldText(shown, lineBreakOf(*field.text)));
     field.editedSinceRead = false;
   }
-  return field.text;
+  return *field.text;
 }
 
 void MainWindow::setFieldText(int number, const FieldText& text) {
+  setSharedFieldText(number, std::make_shared<const FieldText>(text));
+}
+
+void MainWindow::setSharedFieldText(int number, std::shared_ptr<const FieldText> shared) {
   Field& field = fields_.at(number - 1);
+  const FieldText& text = *shared;
   // Showing a text again that the widget already shows as written would only
   // lay out the same text anew: seconds for a few megabytes, on every key release.
-  if (!(field.showsWrittenText && field.text == text)) {
+  if (!(field.showsWrittenText && *field.text == text)) {
     field.beingWritten = true;
     // A long text that changed in one stretch (the usual refresh after a
     // keystroke) is edited in place: a new whole text costs megabytes of
     // document building for a few changed characters.
     bool replaced = false;
-    if (field.showsWrittenText && std::min(field.text.size(), text.size()) >= EDITED_IN_PLACE_FROM) {
-      const ChangedStretch stretch = changedStretch(field.text, text);
-      const std::string_view old(field.text), now(text);
+    if (field.showsWrittenText && std::min(field.text->size(), text.size()) >= EDITED_IN_PLACE_FROM) {
+      const ChangedStretch stretch = changedStretch(*field.text, text);
+      const std::string_view old(*field.text), now(text);
       replaced = field.edit->replaceShown(
           static_cast<qsizetype>(displayLength(now.substr(0, stretch.start))),
           static_cast<qsizetype>(displayLength(old.substr(stretch.start, stretch.oldEnd - stretch.start))),
           shownText(text.substr(stretch.start, stretch.newEnd - stretch.start)));
     }
     if (!replaced) showFieldText(field.edit, text);
-    field.text = text;
     field.editedSinceRead = false;
     field.showsWrittenText = true;
     field.beingWritten = false;
   }
+  // Also for the same text: the writer's newer copy, so that the older one can go.
+  field.text = std::move(shared);
   if (events_) events_->onTextChanged(number);
 }
 

@@ -27,6 +27,7 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
 
   FieldText getFieldText(int field) override;
   void setFieldText(int field, const FieldText& text) override;
+  void setSharedFieldText(int field, std::shared_ptr<const FieldText> text) override;
   bool fieldHasFocus(int field) override;
   using QWidget::setWindowTitle;
   void setWindowTitle(const FieldText& title) override;
@@ -49,8 +50,9 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   struct Field {
     FieldEdit* edit = nullptr;
     // The bytes last written or read; they stand until the user edits the
-    // field, so that bytes a widget cannot show survive unchanged.
-    FieldText text;
+    // field, so that bytes a widget cannot show survive unchanged. Shared
+    // with the writer where it keeps them too.
+    std::shared_ptr<const FieldText> text = std::make_shared<const FieldText>();
     bool editedSinceRead = false;
     // The widget shows exactly `text` as written, untouched by the user since.
     bool showsWrittenText = false;
