@@ -107,9 +107,10 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
     form.inputCuts.assign(oldCuts.begin(), oldCuts.begin() + static_cast<std::ptrdiff_t>(head) + 1);
     form.outputCuts.assign(previous->outputCuts.begin(),
                            previous->outputCuts.begin() + static_cast<std::ptrdiff_t>(head) + 1);
-    form.output.assign(previous->output, 0, previous->outputCuts[head]);
   }
   const size_t headEnd = form.inputCuts.back();
+  const std::string_view headOutput =
+      earlier.head ? std::string_view(earlier.head->output).substr(0, form.outputCuts.back()) : std::string_view();
 
   // The inner cut of an earlier form, in the end that text shares with this
   // one, with the earliest new place at or after the head whose UTF-8 bytes
@@ -135,33 +136,44 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
     }
   }
 
+  // The output is put together once its length is known, so that a form of
+  // megabytes holds no more memory than it needs.
+  std::vector<FieldText> pieces;
+  const auto assemble = [&](std::string_view tailOutput) {
+    size_t length = headOutput.size() + tailOutput.size();
+    for (const FieldText& piece : pieces) length += piece.size();
+    form.output.reserve(length);
+    form.output.append(headOutput);
+    for (const FieldText& piece : pieces) form.output += piece;
+    form.output.append(tailOutput);
+    return std::move(form);
+  };
+
   const bool editStretch = tailSource && tailPlace - headEnd <= 2 * pieceLength;
   const size_t newPieceLength = editStretch ? std::max<size_t>(1, pieceLength / EDIT_PIECES_PER_PIECE) : pieceLength;
   for (size_t start = headEnd; start < tailPlace;) {
     if (stop && stop->load()) return std::nullopt;
     if (start - headEnd >= maxLength) {
       form.complete = false;
-      return form;
+      return assemble({});
     }
     const size_t end = cuts.pieceEnd(start, tailPlace, newPieceLength, start == 0 ? 0 : alignment, alignment);
     std::optional<FieldText> piece = convert(start, end);
     if (!piece) return std::nullopt;
-    form.output += *piece;
     ++form.piecesConverted;
     form.inputCuts.push_back(end);
-    form.outputCuts.push_back(form.output.size());
+    form.outputCuts.push_back(form.outputCuts.back() + piece->size());
+    pieces.push_back(std::move(*piece));
     start = end;
   }
-  if (tailSource) {
-    const size_t shift = tailPlace - tailSource->inputCuts[tail];  // wraps for a shorter text, and adds back right
-    const size_t outputShift = form.output.size() - tailSource->outputCuts[tail];
-    form.output.append(tailSource->output, tailSource->outputCuts[tail]);
-    for (size_t i = tail + 1; i < tailSource->inputCuts.size(); ++i) {
-      form.inputCuts.push_back(tailSource->inputCuts[i] + shift);
-      form.outputCuts.push_back(tailSource->outputCuts[i] + outputShift);
-    }
+  if (!tailSource) return assemble({});
+  const size_t shift = tailPlace - tailSource->inputCuts[tail];  // wraps for a shorter text, and adds back right
+  const size_t outputShift = form.outputCuts.back() - tailSource->outputCuts[tail];
+  for (size_t i = tail + 1; i < tailSource->inputCuts.size(); ++i) {
+    form.inputCuts.push_back(tailSource->inputCuts[i] + shift);
+    form.outputCuts.push_back(tailSource->outputCuts[i] + outputShift);
   }
-  return form;
+  return assemble(std::string_view(tailSource->output).substr(tailSource->outputCuts[tail]));
 }
 
 std::optional<SplicedForm> convertInAlignment(const Conversion& conversion, Splice rule,
