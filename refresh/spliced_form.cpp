@@ -136,16 +136,18 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
     }
   }
 
-  // The output is put together once its length is known, so that a form of
-  // megabytes holds no more memory than it needs.
-  std::vector<FieldText> pieces;
+  // A form of megabytes should hold no more memory than it needs: the output
+  // is reserved for the length the first new piece suggests, and trimmed
+  // if that was far too much.
+  form.output.append(headOutput);
+  const auto reserveFor = [&](const FieldText& firstPiece, size_t pieceUnits) {
+    const size_t stretch = (tailPlace - headEnd) * firstPiece.size() / std::max<size_t>(pieceUnits, 1);
+    const size_t tailLength = tailSource ? tailSource->output.size() - tailSource->outputCuts[tail] : 0;
+    form.output.reserve(form.output.size() + stretch + stretch / 16 + tailLength);
+  };
   const auto assemble = [&](std::string_view tailOutput) {
-    size_t length = headOutput.size() + tailOutput.size();
-    for (const FieldText& piece : pieces) length += piece.size();
-    form.output.reserve(length);
-    form.output.append(headOutput);
-    for (const FieldText& piece : pieces) form.output += piece;
     form.output.append(tailOutput);
+    if (form.output.capacity() - form.output.size() > form.output.size() / 8) form.output.shrink_to_fit();
     return std::move(form);
   };
 
@@ -160,10 +162,10 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
     const size_t end = cuts.pieceEnd(start, tailPlace, newPieceLength, start == 0 ? 0 : alignment, alignment);
     std::optional<FieldText> piece = convert(start, end);
     if (!piece) return std::nullopt;
-    ++form.piecesConverted;
+    if (form.piecesConverted++ == 0) reserveFor(*piece, end - start);
+    form.output += *piece;
     form.inputCuts.push_back(end);
-    form.outputCuts.push_back(form.outputCuts.back() + piece->size());
-    pieces.push_back(std::move(*piece));
+    form.outputCuts.push_back(form.output.size());
     start = end;
   }
   if (!tailSource) return assemble({});
