@@ -141,8 +141,10 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
   // if that was far too much.
   form.output.append(headOutput);
   const auto reserveFor = [&](const FieldText& firstPiece, size_t pieceUnits) {
-    const size_t stretch = (tailPlace - headEnd) * firstPiece.size() / std::max<size_t>(pieceUnits, 1);
-    const size_t tailLength = tailSource ? tailSource->output.size() - tailSource->outputCuts[tail] : 0;
+    const bool wholeStretch = tailPlace - headEnd <= maxLength;  // else it stops after about maxLength
+    const size_t units = wholeStretch ? tailPlace - headEnd : maxLength + pieceUnits;
+    const size_t stretch = units * firstPiece.size() / std::max<size_t>(pieceUnits, 1);
+    const size_t tailLength = wholeStretch && tailSource ? tailSource->output.size() - tailSource->outputCuts[tail] : 0;
     form.output.reserve(form.output.size() + stretch + stretch / 16 + tailLength);
   };
   const auto assemble = [&](std::string_view tailOutput) {
