@@ -88,9 +88,10 @@ struct WindowUnderTest {
     rules.onWindowCreated();
     settle();
   }
-  // Serves the window's events until no field waits, or only Punycode does.
+  // Serves the window's events until no field waits, or only Punycode does,
+  // and every field shows the whole of its text.
   void settle(bool punycodeToo = true) {
-    while (pending.waiting() > (punycodeToo || !pending.punycodeWaits() ? 0 : 1))
+    while (pending.waiting() > (punycodeToo || !pending.punycodeWaits() ? 0 : 1) || window.showsTextInSteps())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   FieldEdit* plain() { return window.field(PLAIN_TEXT_FIELD); }

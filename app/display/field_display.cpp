@@ -72,6 +72,17 @@ size_t displayLength(std::string_view text) {
   return length;
 }
 
+size_t displayCut(std::string_view text, size_t from, size_t length) {
+  size_t i = from;
+  while (i < text.size() && (i - from < length || (text[i] == '\n' && i > 0 && text[i - 1] == '\r'))) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool pair = isCodePage936LeadByte(byte) && i + 1 < text.size() &&
+                      isCodePage936TrailByte(static_cast<unsigned char>(text[i + 1]));
+    i += pair ? 2 : 1;
+  }
+  return i;
+}
+
 ChangedStretch changedStretch(std::string_view old, std::string_view text) {
   const auto [prefix, suffix] = commonEnds(old, text);
 

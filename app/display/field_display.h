@@ -28,6 +28,11 @@ struct ChangedStretch {
 };
 ChangedStretch changedStretch(std::string_view old, std::string_view text);
 
+// The first place from `from + length` on (`from` being one itself) where
+// text can be cut so that its display text is the display texts of the two
+// parts: between characters, and not inside a CR LF pair; text.size() if none.
+size_t displayCut(std::string_view text, size_t from, size_t length);
+
 // The line break a text's lines end with: LF where it has LF alone and no
 // CR LF, else CR LF (also for a text without breaks).
 std::u16string_view lineBreakOf(const FieldText& text);

@@ -87,8 +87,19 @@ void FieldEdit::markContinuingBlocks(QTextBlock first, const std::vector<bool>& 
   }
 }
 
-void FieldEdit::showText(QStringView text) {
-  const auto mode = hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+void FieldEdit::showText(QStringView text) { startText(text, hasLongUnbrokenRun(text)); }
+
+bool FieldEdit::needsWrapAnywhere(std::string_view bytes) {
+  qsizetype run = 0;
+  for (char byte : bytes) {
+    run = byte == ' ' || (byte >= '\t' && byte <= '\r') ? 0 : run + 1;
+    if (run > LONGEST_WORD_WRAPPED_RUN) return true;
+  }
+  return false;
+}
+
+void FieldEdit::startText(QStringView text, bool wrapAnywhere) {
+  const auto mode = wrapAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (mode != wordWrapMode()) {
     // A new mode lays out the text already there: empty the field first.
     clear();
@@ -132,6 +143,22 @@ std::pair<int, int> FieldEdit::positionsOf(qsizetype from, qsizetype to) const {
   }
   if (positions.first < 0) positions.first = positions.second;
   return positions;
+}
+
+void FieldEdit::appendText(QStringView more) {
+  const QTextBlock last = document()->lastBlock();
+  const int lastState = last.userState();
+  std::vector<bool> continues;
+  const QString blocks = cutIntoBlocks(more, continues, last.length() - 1);
+  QTextCursor cursor(document());
+  cursor.movePosition(QTextCursor::End);
+  const bool undoable = isUndoRedoEnabled() && std::find(continues.begin(), continues.end(), true) == continues.end();
+  setUndoRedoEnabled(false);
+  cursor.insertText(blocks);
+  QTextBlock joined = document()->findBlock(last.position());
+  joined.setUserState(lastState);
+  markContinuingBlocks(joined, continues);
+  setUndoRedoEnabled(undoable);
 }
 
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {

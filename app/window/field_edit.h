@@ -1,6 +1,7 @@
 #pragma once
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,14 @@ class FieldEdit : public QPlainTextEdit {
   // Replaces the whole text ("\n" between lines), choosing a wrap mode the
   // text can be laid out in.
   void showText(QStringView text);
+  // A whole text in parts: the first replaces the text, in the wrap mode
+  // given, and each appendText adds the next part.
+  void startText(QStringView first, bool wrapAnywhere);
+  void appendText(QStringView more);
+  // Whether a text of these code page 936 bytes needs wrapping anywhere: the
+  // choice for a text shown in parts, judged by its bytes (a run of
+  // double-byte characters counts twice, and is broken anywhere anyway).
+  static bool needsWrapAnywhere(std::string_view bytes);
   // The text as shown, "\n" between lines; U+2028 stays as it is.
   QString shownText() const;
   // Replaces `length` units of the shown text from `start` with replacement,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
@@ -31,14 +32,18 @@ void place(QWidget* widget, const Geometry& geometry) {
 
 // From this length on, a field's new text is written as an edit of the old.
 constexpr size_t EDITED_IN_PLACE_FROM = 16 << 10;
+// A longer text is shown a step of this many bytes per turn of the event
+// loop, so that the window never stops answering for a long write and never
+// holds the display text of tens of megabytes at once.
+constexpr size_t SHOWN_PER_STEP = 1 << 20;
 
 QString shownText(const FieldText& text) {
   std::u16string shown = fieldTextToDisplay(text);
   return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
-// Shows a field text, without a copy of its display text on the way.
-void showFieldText(FieldEdit* edit, const FieldText& text) {
+// Shows a whole field text at once, without a copy of its display text on the way.
+void showWholeText(FieldEdit* edit, const FieldText& text) {
   const std::u16string shown = fieldTextToDisplay(text);
   edit->showText(QStringView(shown.data(), static_cast<qsizetype>(shown.size())));
 }
@@ -83,6 +88,7 @@ MainWindow::MainWindow()
     field.edit->setFont(fieldFont());
     field.edit->setPalette(fieldPalette);
     place(field.edit, row.geometry);
+    field.edit->installEventFilter(this);
     QObject::connect(field.edit, &FieldEdit::keyReleased, this, [this](int number) {
       if (events_) events_->onKeyReleased(number);
     });
@@ -92,11 +98,15 @@ MainWindow::MainWindow()
   Field& plain = fields_.at(PLAIN_TEXT_FIELD - 1);
   plain.beingWritten = true;
   plain.text = std::make_shared<const FieldText>(INITIAL_PLAIN_TEXT);
-  showFieldText(plain.edit, *plain.text);
+  showWrittenText(plain);
   plain.showsWrittenText = true;
   plain.beingWritten = false;
 
   QObject::connect(fields_.at(PLAIN_TEXT_FIELD - 1).edit, &FieldEdit::pasted, this, [this] { startPasteHint(); });
+
+  fillTimer_ = new QTimer(this);
+  fillTimer_->setInterval(0);
+  QObject::connect(fillTimer_, &QTimer::timeout, this, [this] { fillStep(); });
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   QObject::connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -127,35 +137,111 @@ void MainWindow::setFieldText(int number, const FieldText& text) {
 
 void MainWindow::setSharedFieldText(int number, std::shared_ptr<const FieldText> shared) {
   Field& field = fields_.at(number - 1);
-  const FieldText& text = *shared;
   // Showing a text again that the widget already shows as written would only
   // lay out the same text anew: seconds for a few megabytes, on every key release.
-  if (!(field.showsWrittenText && *field.text == text)) {
+  const bool sameText = field.showsWrittenText && *field.text == *shared;
+  // The writer's newer copy even of the same text, so that the older one can go.
+  const std::shared_ptr<const FieldText> old = std::exchange(field.text, std::move(shared));
+  if (!sameText) {
+    const FieldText& text = *field.text;
     field.beingWritten = true;
     // A long text that changed in one stretch (the usual refresh after a
     // keystroke) is edited in place: a new whole text costs megabytes of
     // document building for a few changed characters.
     bool replaced = false;
-    if (field.showsWrittenText && std::min(field.text->size(), text.size()) >= EDITED_IN_PLACE_FROM) {
-      const ChangedStretch stretch = changedStretch(*field.text, text);
-      const std::string_view old(*field.text), now(text);
+    if (field.showsWrittenText && field.shownBytes == old->size() &&
+        std::min(old->size(), text.size()) >= EDITED_IN_PLACE_FROM) {
+      const ChangedStretch stretch = changedStretch(*old, text);
+      const std::string_view before(*old), now(text);
       replaced = field.edit->replaceShown(
           static_cast<qsizetype>(displayLength(now.substr(0, stretch.start))),
-          static_cast<qsizetype>(displayLength(old.substr(stretch.start, stretch.oldEnd - stretch.start))),
+          static_cast<qsizetype>(displayLength(before.substr(stretch.start, stretch.oldEnd - stretch.start))),
           shownText(text.substr(stretch.start, stretch.newEnd - stretch.start)));
     }
-    if (!replaced) showFieldText(field.edit, text);
+    if (replaced)
+      field.shownBytes = text.size();
+    else
+      showWrittenText(field);
     field.editedSinceRead = false;
     field.showsWrittenText = true;
     field.beingWritten = false;
+    showColours(number);
   }
-  // Also for the same text: the writer's newer copy, so that the older one can go.
-  field.text = std::move(shared);
   if (events_) events_->onTextChanged(number);
 }
 
+void MainWindow::showWrittenText(Field& field) {
+  const FieldText& text = *field.text;
+  if (text.size() <= SHOWN_PER_STEP) {
+    showWholeText(field.edit, text);
+    field.shownBytes = text.size();
+    return;
+  }
+  const size_t cut = displayCut(text, 0, SHOWN_PER_STEP);
+  field.edit->startText(shownText(text.substr(0, cut)), FieldEdit::needsWrapAnywhere(text));
+  field.shownBytes = cut;
+  fillTimer_->start();
+}
+
+void MainWindow::showMoreOf(Field& field, size_t bytes) {
+  const FieldText& text = *field.text;
+  const size_t cut = displayCut(text, field.shownBytes, bytes);
+  const bool wasBeingWritten = std::exchange(field.beingWritten, true);
+  field.edit->appendText(shownText(text.substr(field.shownBytes, cut - field.shownBytes)));
+  field.beingWritten = wasBeingWritten;
+  field.shownBytes = cut;
+  if (!stillShowing(field)) showColours(field.edit->number());
+}
+
+// One step per turn, the lowest field first.
+void MainWindow::fillStep() {
+  for (Field& field : fields_) {
+    if (stillShowing(field)) {
+      showMoreOf(field, SHOWN_PER_STEP);
+      return;
+    }
+  }
+  fillTimer_->stop();
+}
+
+void MainWindow::finishShowing(Field& field) {
+  if (stillShowing(field)) showMoreOf(field, field.text->size());
+}
+
+bool MainWindow::showsTextInSteps() const {
+  return std::any_of(fields_.begin(), fields_.end(), [this](const Field& field) { return stillShowing(field); });
+}
+
+// Whatever the user may do to a field acts on its whole text.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+      if (auto* edit = qobject_cast<FieldEdit*>(watched)) finishShowing(fields_.at(edit->number() - 1));
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::showPending(int number, bool pending) {
+  fields_.at(number - 1).waitsForResult = pending;
+  showColours(number);
+}
+
+// Grey while the field waits for its result, or shows only its beginning.
+void MainWindow::showColours(int number) {
+  const Field& shown = fields_.at(number - 1);
+  const bool pending = shown.waitsForResult || stillShowing(shown);
   QPalette colours = field(number)->palette();
+  if ((colours.color(QPalette::Text) != Qt::black) == pending) return;
   const QColor text = pending ? QColor(0x99, 0x99, 0x99) : QColor(Qt::black);
   colours.setColor(QPalette::Text, text);
   colours.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
@@ -206,7 +292,7 @@ void MainWindow::decodeAsHinted() {
   if (!number) return;
   FieldEdit* edit = field(number);
   edit->setFocus();
-  showFieldText(edit, text);  // a change of the user's: not marked as a write
+  showWholeText(edit, text);  // a change of the user's: not marked as a write
   if (events_) events_->onKeyReleased(number);
 }
 
@@ -214,6 +300,8 @@ void MainWindow::onUserChange(int number) {
   Field& field = fields_.at(number - 1);
   if (number == PLAIN_TEXT_FIELD) clearPasteHint();
   if (field.beingWritten) return;
+  // A change the event filter did not foresee: the rest still goes after what is shown.
+  finishShowing(field);
   field.editedSinceRead = true;
   field.showsWrittenText = false;
   if (events_) events_->onTextChanged(number);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -44,6 +45,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   void offerPasteHints(ConversionRunner& runner) { hintRunner_ = &runner; }
 
   FieldEdit* field(int number) const { return fields_.at(number - 1).edit; }
+  // Whether some field still shows only the beginning of a long text.
+  bool showsTextInSteps() const;
   QLabel* linkBox() const { return linkBox_; }
 
  private:
@@ -57,9 +60,22 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
     // The widget shows exactly `text` as written, untouched by the user since.
     bool showsWrittenText = false;
     bool beingWritten = false;
+    // How many bytes of a written text the widget shows so far: a long one
+    // is shown in steps.
+    size_t shownBytes = 0;
+    bool waitsForResult = false;  // as the rules last said
   };
 
   void onUserChange(int field);
+  // Shows field.text from its beginning: a long text in steps.
+  void showWrittenText(Field& field);
+  void fillStep();
+  // Shows the rest of a text being shown in steps, before the user acts on it.
+  void finishShowing(Field& field);
+  void showMoreOf(Field& field, size_t bytes);
+  bool stillShowing(const Field& field) const { return field.showsWrittenText && field.shownBytes < field.text->size(); }
+  void showColours(int field);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void startPasteHint();
   void clearPasteHint();
   // Puts the pasted text into the hint's field as if the user had typed it there.
@@ -68,6 +84,7 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   std::array<Field, FIELD_COUNT> fields_;
   FieldEvents* events_ = nullptr;
   QLabel* linkBox_ = nullptr;
+  QTimer* fillTimer_ = nullptr;
   ConversionRunner* hintRunner_ = nullptr;
   std::shared_ptr<StopFlag> hintPending_;
   int hintField_ = 0;

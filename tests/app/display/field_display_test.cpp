@@ -67,5 +67,22 @@ TEST(FieldDisplay, AChangedStretchShowsAsThePartBetweenUnchangedOnes) {
   }
 }
 
+// A long text shown in parts, as the window fills a long field in steps.
+TEST(FieldDisplay, TextCutForDisplayShowsAsTheWhole) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 2000; ++round) {
+    const FieldText text = randomBytes(random, round % 60);
+    std::u16string shown;
+    for (size_t from = 0, step = 1 + round % 7; from < text.size();) {
+      const size_t cut = displayCut(text, from, step);
+      ASSERT_GT(cut, from);
+      ASSERT_GE(cut, std::min(text.size(), from + step));
+      shown += fieldTextToDisplay(text.substr(from, cut - from));
+      from = cut;
+    }
+    ASSERT_EQ(shown, fieldTextToDisplay(text)) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace varnelo

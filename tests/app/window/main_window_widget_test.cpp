@@ -271,6 +271,28 @@ TEST_F(MainWindowTest, ALongChangedTailIsEditedInPlaceInPieces) {
   EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdU16String() == fieldTextToDisplay(changed));
 }
 
+// A text of megabytes is shown a step at a time, greyed until it is all
+// there; whatever the user does to such a field acts on the whole text.
+TEST_F(MainWindowTest, ALongTextIsShownInStepsAndWholeBeforeTheUserActs) {
+  FieldText text;
+  while (text.size() < (3 << 20)) text += "\\u4E2D\\u6587 ";
+  window.setFieldText(2, text);
+  EXPECT_TRUE(window.showsTextInSteps());
+  EXPECT_LT(static_cast<size_t>(window.field(2)->document()->characterCount()), text.size());
+  EXPECT_TRUE(window.getFieldText(2) == text);
+  EXPECT_NE(window.field(2)->palette().color(QPalette::Text), QColor(Qt::black));
+  while (window.showsTextInSteps()) QCoreApplication::processEvents();
+  EXPECT_TRUE(window.field(2)->shownText().toStdU16String() == fieldTextToDisplay(text));
+  EXPECT_EQ(window.field(2)->palette().color(QPalette::Text), QColor(Qt::black));
+
+  window.setFieldText(3, text);
+  focus(3);
+  QTest::keyClick(window.field(3), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(window.field(3), Qt::Key_Delete);
+  EXPECT_EQ(window.getFieldText(3), "");
+  EXPECT_FALSE(window.showsTextInSteps());
+}
+
 TEST_F(MainWindowTest, APastedFormOffersToDecodeItInItsField) {
   InlineRunner runner;
   window.offerPasteHints(runner);
