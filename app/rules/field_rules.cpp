@@ -77,24 +77,35 @@ void FieldRules::refreshFieldsExcept(const SourceKey& key) {
     const int source = fieldRow(number).wraps.field ? fieldRow(number).wraps.field : number;
     if (std::find(converting.begin(), converting.end(), source) == converting.end()) converting.push_back(source);
   }
+  std::vector<Encode> encodes;
   for (int source : converting) {
-    std::vector<int> group;
-    for (int number : wanted)
-      if (number == source || fieldRow(number).wraps.field == source) group.push_back(number);
-    startEncode(source, group, plain);
+    Encode encode{source, {}, std::make_shared<StopFlag>(false)};
+    for (int number : wanted) {
+      if (number != source && fieldRow(number).wraps.field != source) continue;
+      encode.fields.push_back(number);
+      fields_[number].basis = plain;
+      setPending(number, encode.stop);
+    }
+    encodes.push_back(std::move(encode));
   }
+  // Queued in the order the work should start, so that no worker takes up a
+  // long conversion while a first screen waits: the slowest field (on a core
+  // of its own), every first screen, then the rest.
+  const auto startsFirst = [](const Encode& encode) { return fieldRow(encode.converting).traits.startsFirst; };
+  for (const Encode& encode : encodes)
+    if (startsFirst(encode)) startEncode(encode, plain);
+  for (const Encode& encode : encodes)
+    if (showsFirstScreenFirst(fieldRow(encode.converting), *plain, fields_[encode.converting].form.get()))
+      startFirstScreen(encode, plain);
+  for (const Encode& encode : encodes)
+    if (!startsFirst(encode)) startEncode(encode, plain);
 }
 
-void FieldRules::startEncode(int converting, const std::vector<int>& fields,
-                             std::shared_ptr<const ConversionInput> plain) {
-  auto stop = std::make_shared<StopFlag>(false);
-  for (int number : fields) {
-    fields_[number].basis = plain;
-    setPending(number, stop);
-  }
+void FieldRules::startEncode(const Encode& encode, std::shared_ptr<const ConversionInput> plain) {
+  const int converting = encode.converting;
+  const std::vector<int>& fields = encode.fields;
+  const std::shared_ptr<StopFlag>& stop = encode.stop;
   const ConversionField& row = fieldRow(converting);
-  if (showsFirstScreenFirst(row, *plain, fields_[converting].form.get()))
-    startFirstScreen(converting, fields, plain, stop);
   auto form = std::make_shared<std::optional<SplicedForm>>();
   runner_.run(
       [&row, plain, previous = fields_[converting].form, aligned = fields_[converting].aligned,
@@ -108,8 +119,10 @@ void FieldRules::startEncode(int converting, const std::vector<int>& fields,
 
 // The first piece's form is written into the fields that still wait for the
 // whole; they stay greyed until it comes.
-void FieldRules::startFirstScreen(int converting, const std::vector<int>& fields,
-                                  std::shared_ptr<const ConversionInput> plain, const std::shared_ptr<StopFlag>& stop) {
+void FieldRules::startFirstScreen(const Encode& encode, std::shared_ptr<const ConversionInput> plain) {
+  const int converting = encode.converting;
+  const std::vector<int>& fields = encode.fields;
+  const std::shared_ptr<StopFlag>& stop = encode.stop;
   const ConversionField& row = fieldRow(converting);
   auto beginning = std::make_shared<std::optional<FieldText>>();
   runner_.run(

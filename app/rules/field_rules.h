@@ -60,13 +60,17 @@ class FieldRules : public FieldEvents {
     FieldText result;
   };
 
-  // Works out the form of `converting`'s conversion and writes it, or the
-  // form wrapped around it, into each of fields.
-  void startEncode(int converting, const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain);
+  // One conversion of a refresh: its form is written, or the form wrapped
+  // around it, into each of fields, unless stop is set first.
+  struct Encode {
+    int converting;
+    std::vector<int> fields;
+    std::shared_ptr<StopFlag> stop;
+  };
+  void startEncode(const Encode& encode, std::shared_ptr<const ConversionInput> plain);
   void deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
                      std::optional<SplicedForm>& form);
-  void startFirstScreen(int converting, const std::vector<int>& fields, std::shared_ptr<const ConversionInput> plain,
-                        const std::shared_ptr<StopFlag>& stop);
+  void startFirstScreen(const Encode& encode, std::shared_ptr<const ConversionInput> plain);
   void startAligning(int field);
   void startDecode(int field);
   void deliverDecode(int field, const FieldText& plain);

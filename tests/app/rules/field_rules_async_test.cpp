@@ -216,5 +216,25 @@ TEST(AsyncRefresh, ASupersededRefreshNeverWritesAField) {
   EXPECT_EQ(written.size(), 17u);
 }
 
+// Workers take jobs as they come: a long new text's jobs are queued in the
+// order they should start, every high-priority one (Punycode, then the first
+// screens) before any other whole form, which would hold a worker for long.
+TEST(AsyncRefresh, ALongNewTextQueuesTheFirstScreensBeforeTheWholeForms) {
+  struct QueueOrder : ConversionRunner {
+    void run(Work, Done, int priority, std::shared_ptr<StopFlag>) override { priorities.push_back(priority); }
+    std::vector<int> priorities;
+  } queue;
+  MemoryWindow window;
+  FieldRules rules(window, queue);
+  window.connect(rules);
+  window.userEdits(PLAIN_TEXT_FIELD, VERY_LONG_TEXT);
+  constexpr size_t WHOLES = 16, FIRST_SCREENS = 15;  // field 12 wraps 9's form; Punycode has no first screen
+  ASSERT_EQ(queue.priorities.size(), WHOLES + FIRST_SCREENS);
+  const auto firstWhole = std::find_if(queue.priorities.begin() + 1, queue.priorities.end(),
+                                       [&](int priority) { return priority < queue.priorities[1]; });
+  EXPECT_EQ(static_cast<size_t>(firstWhole - queue.priorities.begin()), 1 + FIRST_SCREENS);  // after Punycode
+  EXPECT_TRUE(std::all_of(firstWhole, queue.priorities.end(), [](int priority) { return priority <= 0; }));
+}
+
 }  // namespace
 }  // namespace varnelo
