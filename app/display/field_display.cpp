@@ -47,20 +47,22 @@ bool plainAsciiWithoutCarriageReturn(uint64_t word) {
   return (word & HIGH_BITS) == 0 && !hasCarriageReturn;
 }
 
-}  // namespace
-
-size_t displayLength(std::string_view text) {
+// Walks text from its beginning until `units` display units are passed or
+// the text ends: {bytes walked, units passed}.
+std::pair<size_t, size_t> walkDisplay(std::string_view text, size_t units) {
   // A lead byte and a trail byte are one character (a placeholder where the
   // code page has none); every other byte is one, and CR LF shows as one LF.
   size_t length = 0;
-  for (size_t i = 0; i < text.size(); ++length) {
+  size_t i = 0;
+  for (; i < text.size() && length < units; ++length) {
     // Runs of ASCII without CR, such as escapes, go eight bytes at a step.
     uint64_t word;
-    while (text.size() - i >= 8 && (std::memcpy(&word, text.data() + i, 8), plainAsciiWithoutCarriageReturn(word))) {
+    while (text.size() - i >= 8 && units - length >= 8 &&
+           (std::memcpy(&word, text.data() + i, 8), plainAsciiWithoutCarriageReturn(word))) {
       i += 8;
       length += 8;
     }
-    if (i == text.size()) break;
+    if (i == text.size() || length == units) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (isCodePage936LeadByte(byte) && i + 1 < text.size() && isCodePage936TrailByte(static_cast<unsigned char>(text[i + 1])))
       i += 2;
@@ -69,7 +71,20 @@ size_t displayLength(std::string_view text) {
     else
       ++i;
   }
-  return length;
+  return {i, length};
+}
+
+}  // namespace
+
+size_t displayLength(std::string_view text) { return walkDisplay(text, SIZE_MAX).second; }
+
+size_t byteOffsetOfDisplay(std::string_view text, size_t units) { return walkDisplay(text, units).first; }
+
+bool hasUniformLineBreaks(std::string_view text) {
+  if (lineBreakOf(text) == u"\n") return text.find('\r') == std::string_view::npos;
+  for (size_t at = text.find_first_of("\r\n"); at != std::string_view::npos; at = text.find_first_of("\r\n", at + 2))
+    if (text[at] != '\r' || at + 1 == text.size() || text[at + 1] != '\n') return false;
+  return true;
 }
 
 size_t displayCut(std::string_view text, size_t from, size_t length) {
@@ -100,7 +115,7 @@ ChangedStretch changedStretch(std::string_view old, std::string_view text) {
   return {start, newEnd + old.size() - text.size(), newEnd};
 }
 
-std::u16string_view lineBreakOf(const FieldText& text) {
+std::u16string_view lineBreakOf(std::string_view text) {
   const bool onlyLineFeeds = text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos;
   return onlyLineFeeds ? u"\n" : u"\r\n";
 }

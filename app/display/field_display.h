@@ -19,6 +19,15 @@ FieldText displayToFieldText(std::u16string_view shown, std::u16string_view line
 // How many units fieldTextToDisplay gives for a field text, without making it.
 size_t displayLength(std::string_view text);
 
+// Where in text the display text's first `units` units end (text.size() if
+// the text shows fewer).
+size_t byteOffsetOfDisplay(std::string_view text, size_t units);
+
+// Whether every line break in text is lineBreakOf(text): only then does such
+// a text come back from its display text byte for byte, so that an edit of it
+// can be read back in part.
+bool hasUniformLineBreaks(std::string_view text);
+
 // Where a new field text differs from the old one: old[start, oldEnd) became
 // text[start, newEnd). The ends lie where the display text of the whole is the
 // display texts of the parts one after another: never inside a character or
@@ -35,6 +44,6 @@ size_t displayCut(std::string_view text, size_t from, size_t length);
 
 // The line break a text's lines end with: LF where it has LF alone and no
 // CR LF, else CR LF (also for a text without breaks).
-std::u16string_view lineBreakOf(const FieldText& text);
+std::u16string_view lineBreakOf(std::string_view text);
 
 }  // namespace varnelo

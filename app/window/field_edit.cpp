@@ -52,6 +52,54 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
+  QObject::connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+    keepJoins(position, removed, added);
+    const int fromEnd = std::max(document()->characterCount() - (position + added), 0);
+    changedFromEnd_ = changedFrom_ < 0 ? fromEnd : std::min(changedFromEnd_, fromEnd);
+    changedFrom_ = changedFrom_ < 0 ? position : std::min(changedFrom_, position);
+  });
+}
+
+// A change removes the joins whose separators it removed and moves those
+// after it. The block it starts in keeps the kind of break it begins with:
+// the document gives a block merged by a deletion the state of its last
+// part, which would turn the line break before it into a join or back.
+void FieldEdit::keepJoins(int position, int removed, int added) {
+  const auto kept = std::upper_bound(joins_.begin(), joins_.end(), position);
+  const auto removedEnd = std::upper_bound(kept, joins_.end(), position + removed);
+  for (auto join = removedEnd; join != joins_.end(); ++join) *join += added - removed;
+  joins_.erase(kept, removedEnd);
+  QTextBlock block = document()->findBlock(position);
+  const bool continues = std::binary_search(joins_.begin(), joins_.end(), block.position());
+  if ((block.userState() == CONTINUES_LINE) != continues) block.setUserState(continues ? CONTINUES_LINE : -1);
+}
+
+std::optional<std::pair<int, int>> FieldEdit::changesSinceForgotten() const {
+  if (changedFrom_ < 0) return std::nullopt;
+  const int end = document()->characterCount() - 1;
+  const int from = std::min(changedFrom_, end);
+  return std::pair{from, std::max(from, end + 1 - changedFromEnd_)};
+}
+
+void FieldEdit::forgetChanges() {
+  changedFrom_ = -1;
+  changedFromEnd_ = 0;
+}
+
+std::vector<qsizetype> FieldEdit::shownOffsetsOf(const std::vector<int>& positions) const {
+  std::vector<qsizetype> offsets;
+  qsizetype before = 0;  // shown units before the block
+  auto position = positions.begin();
+  for (QTextBlock block = document()->firstBlock(); block.isValid() && position != positions.end();
+       block = block.next()) {
+    if (block.position() > 0 && block.userState() != CONTINUES_LINE) ++before;  // its line break
+    const int blockEnd = block.position() + block.length() - 1;
+    for (; position != positions.end() && *position <= blockEnd; ++position)
+      offsets.push_back(before + std::max(*position - block.position(), 0));
+    before += block.length() - 1;
+  }
+  for (; position != positions.end(); ++position) offsets.push_back(before);
+  return offsets;
 }
 
 // The text as the document's blocks: lines, and long lines cut into pieces,
@@ -80,11 +128,16 @@ QString FieldEdit::cutIntoBlocks(QStringView text, std::vector<bool>& continues,
 }
 
 void FieldEdit::markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues) {
+  std::vector<int> added;
   QTextBlock block = first.next();
   for (bool continuesLine : continues) {
     block.setUserState(continuesLine ? CONTINUES_LINE : -1);
+    if (continuesLine) added.push_back(block.position());
     block = block.next();
   }
+  if (added.empty()) return;
+  // New blocks lie between the joins before and after them.
+  joins_.insert(std::lower_bound(joins_.begin(), joins_.end(), added.front()), added.begin(), added.end());
 }
 
 void FieldEdit::showText(QStringView text) { startText(text, hasLongUnbrokenRun(text)); }
@@ -147,7 +200,6 @@ std::pair<int, int> FieldEdit::positionsOf(qsizetype from, qsizetype to) const {
 
 void FieldEdit::appendText(QStringView more) {
   const QTextBlock last = document()->lastBlock();
-  const int lastState = last.userState();
   std::vector<bool> continues;
   const QString blocks = cutIntoBlocks(more, continues, last.length() - 1);
   QTextCursor cursor(document());
@@ -155,9 +207,7 @@ void FieldEdit::appendText(QStringView more) {
   const bool undoable = isUndoRedoEnabled() && std::find(continues.begin(), continues.end(), true) == continues.end();
   setUndoRedoEnabled(false);
   cursor.insertText(blocks);
-  QTextBlock joined = document()->findBlock(last.position());
-  joined.setUserState(lastState);
-  markContinuingBlocks(joined, continues);
+  markContinuingBlocks(document()->findBlock(last.position()), continues);
   setUndoRedoEnabled(undoable);
 }
 
@@ -169,7 +219,6 @@ bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& r
   // piece no longer than the block it joins allows; the blocks around it
   // stay as they are, laid out or not, and so do cursors outside the stretch.
   const QTextBlock first = document()->findBlock(from);
-  const int firstState = first.userState();
   std::vector<bool> continues;
   const QString blocks = cutIntoBlocks(replacement, continues, from - first.position());
   QTextCursor cursor(document());
@@ -180,9 +229,7 @@ bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& r
   const bool undoable = isUndoRedoEnabled() && std::find(continues.begin(), continues.end(), true) == continues.end();
   setUndoRedoEnabled(false);
   cursor.insertText(blocks);
-  QTextBlock joined = document()->findBlock(from);
-  joined.setUserState(firstState);
-  markContinuingBlocks(joined, continues);
+  markContinuingBlocks(document()->findBlock(from), continues);
   setUndoRedoEnabled(undoable);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,6 +41,15 @@ class FieldEdit : public QPlainTextEdit {
   static bool needsWrapAnywhere(std::string_view bytes);
   // The text as shown, "\n" between lines; U+2028 stays as it is.
   QString shownText() const;
+  // The text between two document positions, without the joins between pieces.
+  QString textBetween(int from, int to) const;
+  // Places in the shown text of document positions, in ascending order.
+  std::vector<qsizetype> shownOffsetsOf(const std::vector<int>& positions) const;
+
+  // The document positions [from, to) outside which nothing has changed
+  // since forgetChanges(); none if nothing has.
+  std::optional<std::pair<int, int>> changesSinceForgotten() const;
+  void forgetChanges();
   // Replaces `length` units of the shown text from `start` with replacement,
   // in place, so that only the blocks it touches are built and laid out again;
   // false (and nothing done) when the replacement would need another wrap mode.
@@ -56,15 +66,20 @@ class FieldEdit : public QPlainTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
-  // The text between two document positions, without the joins between pieces.
-  QString textBetween(int from, int to) const;
   static QString cutIntoBlocks(QStringView text, std::vector<bool>& continues, qsizetype before = 0);
   // Marks the blocks after first: continues[i] for the (i+1)th after it.
-  static void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);
+  void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);
+  void keepJoins(int position, int removed, int added);
   // The document positions of two places in the shown text, from <= to.
   std::pair<int, int> positionsOf(qsizetype from, qsizetype to) const;
 
   int number_;
+  // The changes since forgetChanges(): from changedFrom_, to changedFromEnd_
+  // before the document's end.
+  int changedFrom_ = -1;
+  int changedFromEnd_ = 0;
+  // The document positions of the blocks that continue the line before them.
+  std::vector<int> joins_;
 };
 
 }  // namespace varnelo

@@ -99,6 +99,7 @@ MainWindow::MainWindow()
   plain.beingWritten = true;
   plain.text = std::make_shared<const FieldText>(INITIAL_PLAIN_TEXT);
   showWrittenText(plain);
+  plain.edit->forgetChanges();
   plain.showsWrittenText = true;
   plain.beingWritten = false;
 
@@ -123,12 +124,39 @@ MainWindow::MainWindow()
 FieldText MainWindow::getFieldText(int number) {
   Field& field = fields_.at(number - 1);
   if (field.editedSinceRead) {
-    std::u16string shown = field.edit->shownText().toStdU16String();
-    // An edit keeps the line breaks the text had (LF from a decode or paste).
-    field.text = std::make_shared<const FieldText>(displayToFieldText(shown, lineBreakOf(*field.text)));
+    field.text = std::make_shared<const FieldText>(readBack(field));
+    field.shownBytes = field.text->size();  // the user acts on whole texts only
     field.editedSinceRead = false;
+    field.edit->forgetChanges();
   }
   return *field.text;
+}
+
+// The bytes of what the user made of the field's text. An edit keeps the
+// line breaks the text had (LF from a decode or paste). Only the stretch the
+// user changed is read when the rest would come back as it was anyway: a
+// keystroke in a text of megabytes costs no read of megabytes.
+FieldText MainWindow::readBack(const Field& field) const {
+  const FieldText& old = *field.text;
+  const std::u16string_view lineBreak = lineBreakOf(old);
+  const std::optional<std::pair<int, int>> changed = field.edit->changesSinceForgotten();
+  if (changed && field.shownBytes == old.size() && hasUniformLineBreaks(old)) {
+    const int documentEnd = field.edit->document()->characterCount() - 1;
+    const std::vector<qsizetype> offsets = field.edit->shownOffsetsOf({changed->first, changed->second, documentEnd});
+    const size_t before = static_cast<size_t>(offsets[0]), after = static_cast<size_t>(offsets[2] - offsets[1]);
+    const size_t oldUnits = displayLength(old);
+    if (before + after <= oldUnits) {
+      const size_t start = byteOffsetOfDisplay(old, before), end = byteOffsetOfDisplay(old, oldUnits - after);
+      const std::u16string middle = field.edit->textBetween(changed->first, changed->second).toStdU16String();
+      FieldText text;
+      text.reserve(start + (old.size() - end) + middle.size() * 2);
+      text.append(old, 0, start);
+      text += displayToFieldText(middle, lineBreak);
+      text.append(old, end);
+      return text;
+    }
+  }
+  return displayToFieldText(field.edit->shownText().toStdU16String(), lineBreak);
 }
 
 void MainWindow::setFieldText(int number, const FieldText& text) {
@@ -165,6 +193,7 @@ void MainWindow::setSharedFieldText(int number, std::shared_ptr<const FieldText>
     field.editedSinceRead = false;
     field.showsWrittenText = true;
     field.beingWritten = false;
+    field.edit->forgetChanges();
     showColours(number);
   }
   if (events_) events_->onTextChanged(number);
@@ -190,6 +219,7 @@ void MainWindow::showMoreOf(Field& field, size_t bytes) {
   field.edit->appendText(shownText(text.substr(field.shownBytes, cut - field.shownBytes)));
   field.beingWritten = wasBeingWritten;
   field.shownBytes = cut;
+  field.edit->forgetChanges();
   if (!stillShowing(field)) showColours(field.edit->number());
 }
 

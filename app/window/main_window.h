@@ -67,6 +67,7 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   };
 
   void onUserChange(int field);
+  FieldText readBack(const Field& field) const;
   // Shows field.text from its beginning: a long text in steps.
   void showWrittenText(Field& field);
   void fillStep();

@@ -67,6 +67,27 @@ TEST(FieldDisplay, AChangedStretchShowsAsThePartBetweenUnchangedOnes) {
   }
 }
 
+// What an edit of a field is read back from in part: where the display text's
+// first units end in the bytes, and whether the bytes come back from the
+// display text unchanged (the parts outside the edit are kept as they were).
+TEST(FieldDisplay, PartsOfADisplayTextMapToTheBytesTheyShow) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 2000; ++round) {
+    const FieldText text = randomBytes(random, round % 50);
+    const std::u16string shown = fieldTextToDisplay(text);
+    const size_t units = std::uniform_int_distribution<size_t>(0, shown.size())(random);
+    const size_t bytes = byteOffsetOfDisplay(text, units);
+    ASSERT_EQ(fieldTextToDisplay(text.substr(0, bytes)), shown.substr(0, units)) << "round " << round;
+    ASSERT_EQ(fieldTextToDisplay(text.substr(bytes)), shown.substr(units)) << "round " << round;
+    ASSERT_EQ(hasUniformLineBreaks(text), displayToFieldText(shown, lineBreakOf(text)) == text) << "round " << round;
+  }
+  EXPECT_TRUE(hasUniformLineBreaks("a\r\nb\r\n"));
+  EXPECT_TRUE(hasUniformLineBreaks("a\nb"));
+  EXPECT_FALSE(hasUniformLineBreaks("a\r\nb\nc"));
+  EXPECT_FALSE(hasUniformLineBreaks("a\rb"));
+  EXPECT_FALSE(hasUniformLineBreaks("a\n\r"));
+}
+
 // A long text shown in parts, as the window fills a long field in steps.
 TEST(FieldDisplay, TextCutForDisplayShowsAsTheWhole) {
   std::mt19937 random(11);

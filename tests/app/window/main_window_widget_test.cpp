@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "app/display/field_display.h"
@@ -291,6 +292,62 @@ TEST_F(MainWindowTest, ALongTextIsShownInStepsAndWholeBeforeTheUserActs) {
   QTest::keyClick(window.field(3), Qt::Key_Delete);
   EXPECT_EQ(window.getFieldText(3), "");
   EXPECT_FALSE(window.showsTextInSteps());
+}
+
+// The document keeps a deleted stretch's block with the state of its last
+// part: deleting from one piece into the next must not turn the line break
+// before the first into a join.
+TEST_F(MainWindowTest, DeletingAcrossAJoinKeepsTheLineBreakBeforeIt) {
+  const FieldText a(1500, 'a'), b(1500, 'b');
+  window.setFieldText(2, a + "\r\n" + b);
+  FieldEdit* edit = window.field(2);
+  focus(2);
+  const int piece = static_cast<int>(FieldEdit::LINE_PIECE_LENGTH);
+  const int bStart = 1500 + 2;  // a's two pieces and their join, then the line break
+  QTextCursor cursor = edit->textCursor();
+  cursor.setPosition(bStart + 10);
+  cursor.setPosition(bStart + piece + 1 + 10, QTextCursor::KeepAnchor);  // past b's join
+  edit->setTextCursor(cursor);
+  QTest::keyClick(edit, Qt::Key_Delete);
+  const FieldText expected = a + "\r\n" + b.substr(0, 10) + b.substr(piece + 10);
+  EXPECT_TRUE(window.getFieldText(2) == expected);
+  edit->selectAll();
+  edit->copy();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdU16String() == fieldTextToDisplay(expected));
+}
+
+// A field the user edits is read back in part: only the stretch the edits
+// touched, the rest kept from the bytes before. That must be what reading the
+// whole field gives, over line breaks, joins between pieces and double-byte text.
+TEST_F(MainWindowTest, AnEditReadBackInPartIsWhatTheWholeFieldReadsAs) {
+  FieldText text;
+  for (int line = 0; line < 40; ++line) {
+    text += line % 3 ? "\xD6\xD0\xCE\xC4 words " : FieldText(1500, 'x');
+    text += "\r\n";
+  }
+  window.setFieldText(2, text);
+  FieldEdit* edit = window.field(2);
+  std::mt19937 random(5);
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    for (int edits = 0; edits <= round % 3; ++edits) {  // one to three edits per read
+      const int end = edit->document()->characterCount() - 1;
+      QTextCursor cursor(edit->document());
+      cursor.setPosition(std::uniform_int_distribution<int>(0, end)(random));
+      switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0: cursor.insertText(QString::fromUtf16(u"y\u6587")); break;
+        case 1: cursor.insertText("\n"); break;
+        case 2: cursor.deletePreviousChar(); break;
+        case 3:
+          cursor.setPosition(std::min(end, cursor.position() + 1500), QTextCursor::KeepAnchor);
+          cursor.removeSelectedText();
+          break;
+      }
+    }
+    const FieldText before = text;
+    text = window.getFieldText(2);
+    EXPECT_TRUE(text == displayToFieldText(edit->shownText().toStdU16String(), lineBreakOf(before)));
+  }
 }
 
 TEST_F(MainWindowTest, APastedFormOffersToDecodeItInItsField) {
