@@ -175,16 +175,18 @@ void MainWindow::setSharedFieldText(int number, std::shared_ptr<const FieldText>
     field.beingWritten = true;
     // A long text that changed in one stretch (the usual refresh after a
     // keystroke) is edited in place: a new whole text costs megabytes of
-    // document building for a few changed characters.
+    // document building for a few changed characters. A stretch longer than
+    // a step (the rest of a form after its first screen) is shown anew, in steps.
     bool replaced = false;
     if (field.showsWrittenText && field.shownBytes == old->size() &&
         std::min(old->size(), text.size()) >= EDITED_IN_PLACE_FROM) {
       const ChangedStretch stretch = changedStretch(*old, text);
       const std::string_view before(*old), now(text);
-      replaced = field.edit->replaceShown(
-          static_cast<qsizetype>(displayLength(now.substr(0, stretch.start))),
-          static_cast<qsizetype>(displayLength(before.substr(stretch.start, stretch.oldEnd - stretch.start))),
-          shownText(text.substr(stretch.start, stretch.newEnd - stretch.start)));
+      if (stretch.newEnd - stretch.start <= SHOWN_PER_STEP)
+        replaced = field.edit->replaceShown(
+            static_cast<qsizetype>(displayLength(now.substr(0, stretch.start))),
+            static_cast<qsizetype>(displayLength(before.substr(stretch.start, stretch.oldEnd - stretch.start))),
+            shownText(text.substr(stretch.start, stretch.newEnd - stretch.start)));
     }
     if (replaced)
       field.shownBytes = text.size();
