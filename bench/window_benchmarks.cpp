@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -102,12 +104,35 @@ QString shown(const FieldText& text) {
   return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
 }
 
+// How late the window's thread answers: the longest gap between the ticks of
+// a timer that asks every 10 ms, less those 10 ms.
+class AnswerDelay {
+ public:
+  AnswerDelay() {
+    ticks_.setInterval(10);
+    QObject::connect(&ticks_, &QTimer::timeout, [this] {
+      longest_ = std::max(longest_, sinceTick_.restart() - 10);
+    });
+    sinceTick_.start();
+    ticks_.start();
+  }
+  qint64 longestMs() const { return std::max(longest_, sinceTick_.elapsed() - 10); }
+
+ private:
+  QTimer ticks_;
+  QElapsedTimer sinceTick_;
+  qint64 longest_ = 0;
+};
+
 // Ctrl+V into field 1 of a window just opened, then the keys coming up,
 // until every field shows its result. "first_screen_ms": until every field
-// but Punycode (whole by nature) shows at least the beginning of its result.
+// but Punycode (whole by nature) shows at least the beginning of its result;
+// "answer_ms": how late the window answered at worst meanwhile, the paste
+// into field 1 itself included.
 void BM_WindowPaste(benchmark::State& state) {
   const QString text = shown(mixedChineseText(state.range(0)));
   double firstScreenMs = 0;
+  qint64 answerMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto test = std::make_unique<WindowUnderTest>();
@@ -115,6 +140,7 @@ void BM_WindowPaste(benchmark::State& state) {
     QGuiApplication::clipboard()->setText(text);
     test->writes.startCount();
     state.ResumeTiming();
+    AnswerDelay answers;
     QElapsedTimer timer;
     timer.start();
     test->plain()->paste();
@@ -126,12 +152,14 @@ void BM_WindowPaste(benchmark::State& state) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     firstScreenMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
     test->settle();
+    answerMs = std::max(answerMs, answers.longestMs());
     state.PauseTiming();
     test.reset();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
   state.counters["first_screen_ms"] = benchmark::Counter(firstScreenMs / static_cast<double>(state.iterations()));
+  state.counters["answer_ms"] = benchmark::Counter(static_cast<double>(answerMs));
   // The process's peak so far: run one size per process to read it for that size.
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
