@@ -9,34 +9,6 @@
 
 namespace varnelo {
 
-std::u16string fieldTextToDisplay(const FieldText& text) {
-  // In place: the display text is never longer than the decoded one.
-  std::u16string shown = decodeCp936KeepingBytes(text);
-  size_t length = 0;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == u'\r') {
-      shown[length++] = u'\n';
-      if (i + 1 < shown.size() && shown[i + 1] == u'\n') ++i;
-    } else {
-      shown[length++] = shown[i];
-    }
-  }
-  shown.resize(length);
-  return shown;
-}
-
-FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak) {
-  std::u16string withBreaks;
-  withBreaks.reserve(shown.size() + shown.size() / 16);
-  for (char16_t unit : shown) {
-    if (unit == u'\n' || unit == u'\u2028' || unit == u'\u2029')
-      withBreaks += lineBreak;
-    else
-      withBreaks += unit;
-  }
-  return asFieldText(encodeCp936KeepingBytes(withBreaks));
-}
-
 namespace {
 
 // Whether none of the eight bytes in word is 0x80 or above, or a CR.
@@ -74,7 +46,50 @@ std::pair<size_t, size_t> walkDisplay(std::string_view text, size_t units) {
   return {i, length};
 }
 
+// Whether text is ASCII without CR throughout: shown as it is, unit for byte.
+bool isPlainAscii(std::string_view text) {
+  size_t i = 0;
+  for (uint64_t word; text.size() - i >= 8; i += 8) {
+    std::memcpy(&word, text.data() + i, 8);
+    if (!plainAsciiWithoutCarriageReturn(word)) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80 || text[i] == '\r') return false;
+  return true;
+}
+
 }  // namespace
+
+std::u16string fieldTextToDisplay(const FieldText& text) {
+  // Most long forms (escapes, Base64, hex, byte lists) are plain ASCII.
+  if (isPlainAscii(text)) return std::u16string(text.begin(), text.end());
+  // In place: the display text is never longer than the decoded one.
+  std::u16string shown = decodeCp936KeepingBytes(text);
+  size_t length = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == u'\r') {
+      shown[length++] = u'\n';
+      if (i + 1 < shown.size() && shown[i + 1] == u'\n') ++i;
+    } else {
+      shown[length++] = shown[i];
+    }
+  }
+  shown.resize(length);
+  return shown;
+}
+
+FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak) {
+  std::u16string withBreaks;
+  withBreaks.reserve(shown.size() + shown.size() / 16);
+  for (char16_t unit : shown) {
+    if (unit == u'\n' || unit == u'\u2028' || unit == u'\u2029')
+      withBreaks += lineBreak;
+    else
+      withBreaks += unit;
+  }
+  return asFieldText(encodeCp936KeepingBytes(withBreaks));
+}
+
 
 size_t displayLength(std::string_view text) { return walkDisplay(text, SIZE_MAX).second; }
 
