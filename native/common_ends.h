@@ -35,6 +35,7 @@ size_t commonEnding(const T* aEnd, const T* bEnd, size_t n) {
 // do not overlap in the shorter one.
 template <typename Sequence>
 std::pair<size_t, size_t> commonEnds(const Sequence& a, const Sequence& b) {
+  if (a.data() == b.data() && a.size() == b.size()) return {a.size(), 0};  // one text: nothing to compare
   const size_t shorter = std::min(a.size(), b.size());
   const size_t prefix = commonBeginning(a.data(), b.data(), shorter);
   const size_t suffix = commonEnding(a.data() + a.size(), b.data() + b.size(), shorter - prefix);

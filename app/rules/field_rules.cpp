@@ -102,49 +102,42 @@ void FieldRules::refreshFieldsExcept(const SourceKey& key) {
 }
 
 void FieldRules::startEncode(const Encode& encode, std::shared_ptr<const ConversionInput> plain) {
-  const int converting = encode.converting;
-  const std::vector<int>& fields = encode.fields;
-  const std::shared_ptr<StopFlag>& stop = encode.stop;
-  const ConversionField& row = fieldRow(converting);
+  const ConversionField& row = fieldRow(encode.converting);
+  const FieldState& state = fields_[encode.converting];
   auto form = std::make_shared<std::optional<SplicedForm>>();
   runner_.run(
-      [&row, plain, previous = fields_[converting].form, aligned = fields_[converting].aligned,
-       form](const StopFlag& stopped) {
+      [&row, plain, previous = state.form, aligned = state.aligned, form](const StopFlag& stopped) {
         *form = convertSpliced(row.encode, row.splice, plain, previous.get(), &stopped, SPLICE_PIECE_LENGTH,
                                aligned.get());
       },
-      [this, converting, fields, stop, form] { deliverEncode(converting, fields, stop, *form); },
-      encodePriority(row), stop);
+      [this, encode, form] { deliverEncode(encode, *form); }, encodePriority(row), encode.stop);
 }
 
 // The first piece's form is written into the fields that still wait for the
 // whole; they stay greyed until it comes.
 void FieldRules::startFirstScreen(const Encode& encode, std::shared_ptr<const ConversionInput> plain) {
-  const int converting = encode.converting;
-  const std::vector<int>& fields = encode.fields;
-  const std::shared_ptr<StopFlag>& stop = encode.stop;
-  const ConversionField& row = fieldRow(converting);
+  const ConversionField& row = fieldRow(encode.converting);
   auto beginning = std::make_shared<std::optional<FieldText>>();
   runner_.run(
       [&row, plain, beginning](const StopFlag& stopped) {
         *beginning = convertFirstPiece(row.encode, row.splice, plain, &stopped);
       },
-      [this, converting, fields, stop, plain, beginning] {
+      [this, encode, plain, beginning] {
         if (!*beginning) return;
-        for (int number : fields) {
-          if (fields_[number].pending != stop) continue;
+        for (int number : encode.fields) {
+          if (fields_[number].pending != encode.stop) continue;
           writing_ = number;
-          window_.setFieldText(number, number == converting
+          window_.setFieldText(number, number == encode.converting
                                            ? **beginning
                                            : wrapForm(fieldRow(number).wraps, *plain, **beginning));
           writing_ = 0;
         }
       },
-      FIRST_SCREEN_PRIORITY, stop);
+      FIRST_SCREEN_PRIORITY, encode.stop);
 }
 
-void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
-                               std::optional<SplicedForm>& form) {
+void FieldRules::deliverEncode(const Encode& encode, std::optional<SplicedForm>& form) {
+  const int converting = encode.converting;
   std::shared_ptr<const SplicedForm> kept;
   if (form) kept = fields_[converting].form = std::make_shared<const SplicedForm>(std::move(*form));
   if (kept && keepsOtherAlignments(fieldRow(converting).splice)) {
@@ -157,8 +150,8 @@ void FieldRules::deliverEncode(int converting, const std::vector<int>& fields, c
     }
     startAligning(converting);
   }
-  for (int number : fields) {
-    if (fields_[number].pending != stop) continue;
+  for (int number : encode.fields) {
+    if (fields_[number].pending != encode.stop) continue;
     setPending(number, nullptr);
     writing_ = number;
     if (!kept)

@@ -68,8 +68,7 @@ class FieldRules : public FieldEvents {
     std::shared_ptr<StopFlag> stop;
   };
   void startEncode(const Encode& encode, std::shared_ptr<const ConversionInput> plain);
-  void deliverEncode(int converting, const std::vector<int>& fields, const std::shared_ptr<StopFlag>& stop,
-                     std::optional<SplicedForm>& form);
+  void deliverEncode(const Encode& encode, std::optional<SplicedForm>& form);
   void startFirstScreen(const Encode& encode, std::shared_ptr<const ConversionInput> plain);
   void startAligning(int field);
   void startDecode(int field);

@@ -86,20 +86,26 @@ void FieldEdit::forgetChanges() {
   changedFromEnd_ = 0;
 }
 
-std::vector<qsizetype> FieldEdit::shownOffsetsOf(const std::vector<int>& positions) const {
-  std::vector<qsizetype> offsets;
-  qsizetype before = 0;  // shown units before the block
-  auto position = positions.begin();
-  for (QTextBlock block = document()->firstBlock(); block.isValid() && position != positions.end();
-       block = block.next()) {
-    if (block.position() > 0 && block.userState() != CONTINUES_LINE) ++before;  // its line break
-    const int blockEnd = block.position() + block.length() - 1;
-    for (; position != positions.end() && *position <= blockEnd; ++position)
-      offsets.push_back(before + std::max(*position - block.position(), 0));
-    before += block.length() - 1;
+// A document position shows after every character before it but the joins:
+// a join's separator lies just before the block it starts.
+qsizetype FieldEdit::shownOffsetOf(int position) const {
+  position = std::min(position, document()->characterCount() - 1);
+  return position - (std::upper_bound(joins_.begin(), joins_.end(), position) - joins_.begin());
+}
+
+// The k-th join (from 0) shows at its block's position less k + 1; a place
+// where one shows is taken before it, at the end of the block it joins.
+int FieldEdit::positionOf(qsizetype shownOffset) const {
+  size_t joinsBefore = 0, notBefore = joins_.size();  // a binary search over the joins' numbers
+  while (joinsBefore < notBefore) {
+    const size_t k = (joinsBefore + notBefore) / 2;
+    if (joins_[k] - static_cast<qsizetype>(k + 1) < shownOffset)
+      joinsBefore = k + 1;
+    else
+      notBefore = k;
   }
-  for (; position != positions.end(); ++position) offsets.push_back(before);
-  return offsets;
+  return static_cast<int>(std::min<qsizetype>(shownOffset + static_cast<qsizetype>(joinsBefore),
+                                              document()->characterCount() - 1));
 }
 
 // The text as the document's blocks: lines, and long lines cut into pieces,
@@ -180,24 +186,6 @@ QString FieldEdit::textBetween(int from, int to) const {
   return text;
 }
 
-std::pair<int, int> FieldEdit::positionsOf(qsizetype from, qsizetype to) const {
-  std::pair<int, int> positions{-1, document()->characterCount() - 1};
-  qsizetype before = 0;  // shown units before the block
-  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-    if (block.position() > 0 && block.userState() != CONTINUES_LINE) ++before;  // its line break
-    const qsizetype length = block.length() - 1;
-    if (positions.first < 0 && from <= before + length)
-      positions.first = block.position() + static_cast<int>(from - before);
-    if (to <= before + length) {
-      positions.second = block.position() + static_cast<int>(to - before);
-      break;
-    }
-    before += length;
-  }
-  if (positions.first < 0) positions.first = positions.second;
-  return positions;
-}
-
 void FieldEdit::appendText(QStringView more) {
   const QTextBlock last = document()->lastBlock();
   std::vector<bool> continues;
@@ -214,7 +202,7 @@ void FieldEdit::appendText(QStringView more) {
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
   // Word wrapping a long run costs as much as it does in a new text.
   if (wordWrapMode() != QTextOption::WrapAnywhere && hasLongUnbrokenRun(replacement)) return false;
-  const auto [from, to] = positionsOf(start, start + length);
+  const int from = positionOf(start), to = positionOf(start + length);
   // A long replacement is cut into pieces as a new text would be, its first
   // piece no longer than the block it joins allows; the blocks around it
   // stay as they are, laid out or not, and so do cursors outside the stretch.

@@ -43,8 +43,9 @@ class FieldEdit : public QPlainTextEdit {
   QString shownText() const;
   // The text between two document positions, without the joins between pieces.
   QString textBetween(int from, int to) const;
-  // Places in the shown text of document positions, in ascending order.
-  std::vector<qsizetype> shownOffsetsOf(const std::vector<int>& positions) const;
+  // The place in the shown text of a document position, and back.
+  qsizetype shownOffsetOf(int position) const;
+  int positionOf(qsizetype shownOffset) const;
 
   // The document positions [from, to) outside which nothing has changed
   // since forgetChanges(); none if nothing has.
@@ -70,8 +71,6 @@ class FieldEdit : public QPlainTextEdit {
   // Marks the blocks after first: continues[i] for the (i+1)th after it.
   void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);
   void keepJoins(int position, int removed, int added);
-  // The document positions of two places in the shown text, from <= to.
-  std::pair<int, int> positionsOf(qsizetype from, qsizetype to) const;
 
   int number_;
   // The changes since forgetChanges(): from changedFrom_, to changedFromEnd_

@@ -142,11 +142,16 @@ FieldText MainWindow::readBack(const Field& field) const {
   const std::optional<std::pair<int, int>> changed = field.edit->changesSinceForgotten();
   if (changed && field.shownBytes == old.size() && hasUniformLineBreaks(old)) {
     const int documentEnd = field.edit->document()->characterCount() - 1;
-    const std::vector<qsizetype> offsets = field.edit->shownOffsetsOf({changed->first, changed->second, documentEnd});
-    const size_t before = static_cast<size_t>(offsets[0]), after = static_cast<size_t>(offsets[2] - offsets[1]);
-    const size_t oldUnits = displayLength(old);
-    if (before + after <= oldUnits) {
-      const size_t start = byteOffsetOfDisplay(old, before), end = byteOffsetOfDisplay(old, oldUnits - after);
+    const auto before = static_cast<size_t>(field.edit->shownOffsetOf(changed->first));
+    const auto after =
+        static_cast<size_t>(field.edit->shownOffsetOf(documentEnd) - field.edit->shownOffsetOf(changed->second));
+    // Walked once up to the change, then over the rest of the old text.
+    const size_t start = byteOffsetOfDisplay(old, before);
+    const std::string_view rest = std::string_view(old).substr(start);
+    const size_t restUnits = displayLength(rest);
+    const bool reachedBefore = start < old.size() || displayLength(old) >= before;
+    if (reachedBefore && after <= restUnits) {
+      const size_t end = start + byteOffsetOfDisplay(rest, restUnits - after);
       const std::u16string middle = field.edit->textBetween(changed->first, changed->second).toStdU16String();
       FieldText text;
       text.reserve(start + (old.size() - end) + middle.size() * 2);

@@ -81,6 +81,14 @@ def foreign_forms(text):
     }
 
 
+def report(title, counted, totals, width):
+    """One line per group (in the order first met), then all of them."""
+    print(title)
+    for group in totals:
+        print(f"  {group:{width}} {counted[group]:3} / {totals[group]}")
+    print(f"  {'all':{width}} {sum(counted.values()):3} / {sum(totals.values())}")
+
+
 def main():
     convert = sys.argv[1]
     listing = "--list" in sys.argv
@@ -97,10 +105,7 @@ def main():
                 alarms[name] += 1
                 if listing:
                     print(f"false alarm: field {field}: {line}")
-    print("Plain texts: false alarms / texts")
-    for name in PLAIN_FILES:
-        print(f"  {name:22} {alarms[name]:3} / {totals[name]}")
-    print(f"  {'all':22} {sum(alarms.values()):3} / {sum(totals.values())}")
+    report("Plain texts: false alarms / texts", alarms, totals, 22)
 
     found = collections.Counter()
     made = collections.Counter()
@@ -121,10 +126,7 @@ def main():
                 by_field[field] += 1
             elif listing:
                 print(f"missed: {script} field {field} (got {got}): {text}")
-    print("Forms the program makes: detected as their field first / forms")
-    for script in made:
-        print(f"  {script:10} {found[script]:3} / {made[script]}")
-    print(f"  {'all':10} {sum(found.values()):3} / {sum(made.values())}")
+    report("Forms the program makes: detected as their field first / forms", found, made, 10)
     print("  by field: " + ", ".join(f"{f}: {by_field[f]}/{made_by_field[f]}" for f in sorted(made_by_field)))
 
     found = collections.Counter()
@@ -139,10 +141,7 @@ def main():
                 found[script] += 1
             elif listing:
                 print(f"missed: {script} field {field} (got {got}): {text[:40]}")
-    print("Forms of UTF-8 written elsewhere: detected as their field first / forms")
-    for script in made:
-        print(f"  {script:10} {found[script]:3} / {made[script]}")
-    print(f"  {'all':10} {sum(found.values()):3} / {sum(made.values())}")
+    report("Forms of UTF-8 written elsewhere: detected as their field first / forms", found, made, 10)
 
 
 if __name__ == "__main__":
