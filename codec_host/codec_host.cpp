@@ -93,11 +93,12 @@ struct Call {
   const std::string* arguments[3];
 };
 
-// What the heap stash keeps for every call: the compiled scripts and the
-// global object's own properties as the engine made them.
-constexpr const char* CURRENT_CALL = "currentCall";
+// What the heap stash keeps for every call: the compiled scripts, the names
+// of the lazy script's globals and the global object's own properties as the
+// engine made them. Nothing in the heap points at a call.
 constexpr const char* LIBRARY = "library";
 constexpr const char* LAZY_SCRIPT = "lazyScript";
+constexpr const char* LAZY_GLOBALS = "lazyGlobals";
 constexpr const char* GLOBAL_NAMES = "globalNames";
 constexpr const char* GLOBAL_VALUES = "globalValues";
 constexpr const char* GLOBAL_ATTRIBUTES = "globalAttributes";
@@ -200,13 +201,26 @@ bool compileInto(duk_context* ctx, std::string_view source, const char* key) {
   return compiled;
 }
 
+// Duktape.fin without finalizers: reading an object's finalizer finds none,
+// setting one fails. A finalizer runs whenever the collector gets to its
+// object, in a later call or while the heap is destroyed, on the engine's own
+// thread: one call's code would run in another's, or in none.
+duk_ret_t noFinalizers(duk_context* ctx) {
+  if (duk_get_top(ctx) < 2) return 0;
+  return duk_type_error(ctx, "finalizers are not supported");
+}
+
 // Runs once per heap, in a protected call, before any script: installs the
-// standard String.fromCharCode, keeps the global properties for the calls'
-// global objects and makes the built-ins read-only.
+// standard String.fromCharCode, takes finalizers away, keeps the global
+// properties for the calls' global objects and makes the built-ins read-only.
 duk_ret_t prepareBuiltins(duk_context* ctx, void*) {
   duk_get_global_string(ctx, "String");
   duk_push_c_function(ctx, standardFromCharCode, DUK_VARARGS);
   duk_put_prop_string(ctx, -2, "fromCharCode");
+  duk_pop(ctx);
+  duk_get_global_string(ctx, "Duktape");
+  duk_push_c_function(ctx, noFinalizers, DUK_VARARGS);
+  duk_put_prop_string(ctx, -2, "fin");
   duk_pop(ctx);
   keepGlobalProperties(ctx);
   freezeBuiltins(ctx);
@@ -268,23 +282,24 @@ void runCompiled(duk_context* ctx, const char* key) {
 // all of them, runs the lazy script, which defines the real ones, and returns
 // the value of the global that was read (its index is the function's magic).
 duk_ret_t loadLazyScript(duk_context* ctx) {
-  duk_push_heap_stash(ctx);
-  duk_get_prop_string(ctx, -1, CURRENT_CALL);
-  const Call* call = static_cast<const Call*>(duk_get_pointer(ctx, -1));
-  duk_pop_2(ctx);
   duk_push_global_object(ctx);
-  for (size_t i = 0; i < call->lazyGlobalCount; ++i) duk_del_prop_string(ctx, -1, call->lazyGlobals[i]);
+  const duk_idx_t global = duk_get_top_index(ctx);
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, LAZY_GLOBALS);
+  const duk_idx_t names = duk_get_top_index(ctx);
+  const duk_size_t count = duk_get_length(ctx, names);
+  for (duk_uarridx_t i = 0; i < count; ++i) {
+    duk_get_prop_index(ctx, names, i);
+    duk_del_prop(ctx, global);
+  }
   runCompiled(ctx, LAZY_SCRIPT);
-  duk_get_prop_string(ctx, -1, call->lazyGlobals[duk_get_current_magic(ctx)]);
+  duk_get_prop_index(ctx, names, static_cast<duk_uarridx_t>(duk_get_current_magic(ctx)));
+  duk_get_prop(ctx, global);
   return 1;
 }
 
 void installLazyGlobals(duk_context* ctx, const Call& call) {
   if (!call.hasLazyScript) return;
-  duk_push_heap_stash(ctx);
-  duk_push_pointer(ctx, const_cast<Call*>(&call));
-  duk_put_prop_string(ctx, -2, CURRENT_CALL);
-  duk_pop(ctx);
   duk_push_global_object(ctx);
   for (size_t i = 0; i < call.lazyGlobalCount; ++i) {
     duk_push_string(ctx, call.lazyGlobals[i]);
@@ -362,6 +377,16 @@ void CodecHost::startEngine() {
                       compileInto(heap, source_, LIBRARY);
   duk_pop(heap);
   engine_->hasLazyScript = !lazySource_.empty() && compileInto(heap, lazySource_, LAZY_SCRIPT);
+  if (engine_->hasLazyScript) {
+    duk_push_heap_stash(heap);
+    duk_idx_t names = duk_push_array(heap);
+    for (duk_uarridx_t i = 0; i < lazyGlobalNames_.size(); ++i) {
+      duk_push_string(heap, lazyGlobalNames_[i]);
+      duk_put_prop_index(heap, names, i);
+    }
+    duk_put_prop_string(heap, -2, LAZY_GLOBALS);
+    duk_pop(heap);
+  }
 }
 
 std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u16string_view text,

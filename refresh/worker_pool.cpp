@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
-#include "codec_host/codec_host.h"
 
 namespace varnelo {
 
+// Each worker's script engine has the cap of a single engine: a share of one
+// cap would fail a large conversion on a machine of many cores that one
+// engine alone does.
 WorkerPool::WorkerPool(Post post, unsigned threads) : post_(std::move(post)) {
-  // The workers' script engines share one memory cap.
-  const size_t scriptMemory = CodecHost::DEFAULT_MEMORY_LIMIT / threads;
-  for (unsigned i = 0; i < threads; ++i)
-    workers_.emplace_back([this, scriptMemory] {
-      CodecHost::forThisThread().setMemoryLimit(scriptMemory);
-      serve();
-    });
+  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { serve(); });
 }
 
 WorkerPool::~WorkerPool() {

@@ -3,10 +3,8 @@
 #include "tests/table_test.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <string>
-#include <thread>
 
 namespace varnelo {
 namespace {
@@ -30,43 +28,7 @@ function fromCharCodes() { return String.fromCharCode(65536 + 65, -1, 55360.0107
 function unitsOf(s) { var r = []; for (var i = 0; i < s.length; i++) r.push(s.charCodeAt(i)); return r.join(","); }
 function recurse() { return recurse() + 1; }
 function exhaust() { var kept = [], s = "x"; for (;;) { s = s + s; kept.push(s); } }
-// Fills the engine heap for good: a finalizer runs on the engine's own thread,
-// where a plain call's "this" is that thread's global object, which outlives
-// every call. What the finalizer keeps there (itself, and through it the
-// globals of the call that made it, that call's thread among them) leaves the
-// next call no memory for its thread, which the host creates outside any
-// protected call: the engine fails fatally. The 256 bytes let go at the end
-// leave the engine room to word its fatal error (without them, it recurses
-// until the stack overflows) but not room for a thread.
-var fillingThread;
-function fillEngineHeap() {
-  fillingThread = Duktape.Thread.current();
-  Duktape.fin({}, function () {
-    var kept = this.keptForever = [arguments.callee, new ArrayBuffer(256)];
-    for (var size = 1 << 20; size >= 1; size >>= 1)
-      try { for (;;) kept.push(new ArrayBuffer(size)); } catch (e) {}
-    kept[1] = null;
-  });
-  return "filled";
-}
-function paddingLength() { return String(PADDING.length); }
 )js";
-
-// Bytes the C library has handed out and not taken back.
-long long mallocInUse() {
-#ifdef _WIN32
-  // The C runtime's heap, block by block: Windows keeps no running total.
-  _HEAPINFO entry{};
-  long long used = 0;
-  while (_heapwalk(&entry) == _HEAPOK) {
-    if (entry._useflag == _USEDENTRY) used += static_cast<long long>(entry._size);
-  }
-  return used;
-#else
-  struct mallinfo2 info = mallinfo2();
-  return static_cast<long long>(info.uordblks + info.hblkhd);
-#endif
-}
 
 TEST(CodecHost, ArgumentsArriveAsStringsAndAbsentOnesAsEmpty) {
   CodecHost host(TEST_LIBRARY);
@@ -86,33 +48,22 @@ TEST(CodecHost, EveryFailureGivesNothingAndTheNextCallWorks) {
   EXPECT_EQ(host.run("returnsNumber", "", "", ""), "42");
 }
 
-TEST(CodecHost, AFatalEngineErrorFailsOnlyThatCallAndLeaksOnlyTheAbandonedHeap) {
-  constexpr size_t memoryLimit = size_t{16} << 20;
-  // A lazy script whose compiled form, kept beside the heap, is large enough
-  // that leaking it with the abandoned heap would show.
-  const std::string padding = "var PADDING = '" + std::string(size_t{2} << 20, 'p') + "';";
-  const long long before = mallocInUse();
-  // On a thread of its own, whose stack goes with it: the leak checker then
-  // finds no stale pointer there to what the host should have freed.
-  std::thread([&] {
-    CodecHost host(TEST_LIBRARY, {padding, {"PADDING"}}, memoryLimit);
-    EXPECT_EQ(host.run("paddingLength", "", "", ""), std::to_string(size_t{2} << 20));
-    EXPECT_EQ(host.run("fillEngineHeap", "", "", ""), "filled");
-    EXPECT_EQ(host.run("echo", "a", "b", "c"), std::nullopt);
-    // Only a new heap has room for this call: the full one was abandoned.
-    EXPECT_EQ(host.run("echo", "a", "b", "c"), "a|b|c|string");
-    EXPECT_EQ(host.run("paddingLength", "", "", ""), std::to_string(size_t{2} << 20));
-  }).join();
-  // The abandoned heap holds at most the memory limit; the engine's other
-  // state is freed. (Under AddressSanitizer the C library's count stays still;
-  // scripts/sanitize has the leak checker tell instead.)
-  EXPECT_LT(mallocInUse() - before, static_cast<long long>(memoryLimit + (size_t{1} << 20)));
-}
-
 TEST(CodecHost, NoStateSurvivesACall) {
   CodecHost host(TEST_LIBRARY);
   EXPECT_EQ(host.run("leaveState", "", "", ""), "left");
   EXPECT_EQ(host.run("seeState", "", "", ""), "fresh");
+}
+
+// A finalizer would run whenever the collector reaches its object: in a
+// later call, or while the heap is destroyed, after every call has ended.
+TEST(CodecHost, NoCallCanLeaveAFinalizerBehind) {
+  {
+    CodecHost host("function evaluate(code) { return String((0, eval)(code)); }", {"var LAZY_TEXT = 'lazy';", {"LAZY_TEXT"}});
+    EXPECT_EQ(host.run("evaluate", "Duktape.fin({}, function () { return LAZY_TEXT; }); 'set'", "", ""),
+              std::nullopt);
+    EXPECT_EQ(host.run("evaluate", "typeof Duktape.fin({})", "", ""), "undefined");
+    EXPECT_EQ(host.run("evaluate", "LAZY_TEXT", "", ""), "lazy");
+  }  // destroyed: no finalizer of any call runs now
 }
 
 // A library with state of its own at the top level, and a lazy script whose

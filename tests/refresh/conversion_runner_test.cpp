@@ -56,6 +56,23 @@ TEST(ConversionRunners, AJobThatThrowsStillReportsItsFailure) {
   }
 }
 
+// Every worker may use what a single engine may: a large decode that one
+// engine does must not fail on a pool of many workers (field 7's decode takes
+// tens of megabytes per megabyte of text).
+TEST(WorkerPool, DoesWhatOneEngineDoesOnManyWorkers) {
+  const Conversion& decode = fieldRow(7).decode;
+  const ConversionInput escaped(*tryConversion(fieldRow(7).encode, ConversionInput(mixedChineseText(1 << 20))));
+  const std::optional<FieldText> alone = tryConversion(decode, escaped);
+  ASSERT_TRUE(alone);
+  std::promise<std::function<void()>> posted;
+  WorkerPool pool([&](std::function<void()> call) { posted.set_value(std::move(call)); }, 64);
+  auto result = std::make_shared<std::optional<FieldText>>();
+  pool.run([&](const StopFlag& stop) { *result = tryConversion(decode, escaped, &stop); }, [] {}, 0,
+           std::make_shared<StopFlag>(false));
+  posted.get_future().get()();
+  EXPECT_EQ(*result, alone);
+}
+
 // Stopped work ends early, whatever is left of it, and yields no result.
 TEST(StoppedConversions, EndEarlyAndGiveNothing) {
   const FieldText text = mixedChineseText(4 << 20);

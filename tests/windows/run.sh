@@ -31,11 +31,6 @@ failed() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 part "Unit tests under Wine"
 # The tests find the DLLs in the zip's folder, and the dictionaries beside them.
-# One test is left to Linux: its finalizer refills a full engine heap through
-# tens of thousands of out-of-memory unwinds, each slow under Wine (minutes in
-# all, a second on Linux). Script errors, deep recursion and the memory cap
-# ("exhaust") still run here; the engine's fatal error path does not.
-export GTEST_FILTER=-CodecHost.AFatalEngineErrorFailsOnlyThatCallAndLeaksOnlyTheAbandonedHeap
 WINEPATH=$(winepath -w "$stage") ctest --test-dir "$out/cross" --output-on-failure --timeout 300 ||
   failed "unit tests"
 
