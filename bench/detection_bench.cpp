@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "detection/form_detection.h"
 #include "bench/mixed_text.h"
 #include "native/codepage936.h"

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "app/rules/field_rules.h"
 #include "detection/form_detection.h"
 #include "app/rules/memory_window.h"

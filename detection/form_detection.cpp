@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "detection/text_plausibility.h"
 #include "form_shapes/form_shapes.h"
 #include "native/codepage936.h"

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "native/common_ends.h"
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "native/codepage936.h"
 
 namespace varnelo {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/registry/conversion_input.h"
-#include "app/registry/field_registry.h"
+#include "registry/conversion_input.h"
+#include "registry/field_registry.h"
 #include "codec_host/codec_host.h"
 #include "native/field_text.h"
 

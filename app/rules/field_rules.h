@@ -4,7 +4,7 @@
 
 #include "refresh/conversion_runner.h"
 #include "refresh/spliced_form.h"
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "app/rules/field_window.h"
 
 namespace varnelo {

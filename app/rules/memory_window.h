@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "app/rules/field_window.h"
 
 namespace varnelo {

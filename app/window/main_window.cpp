@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QShortcut>
 
-#include "app/display/field_display.h"
+#include "display/field_display.h"
 #include "app/window/field_edit.h"
 #include "detection/form_detection.h"
 #include "native/codepage936.h"

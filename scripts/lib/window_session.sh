@@ -68,7 +68,7 @@ start_display() {
 
 # Starts the window program and waits until the window shows its full title,
 # which it sets once the fields are filled. registry_source is
-# app/registry/field_registry.cpp, where the field positions are read. A
+# registry/field_registry.cpp, where the field positions are read. A
 # LAUNCHER command, when given, runs the program (for example under Wine).
 # WINDOW_START_MS is how long the window took to show its title.
 start_window() {

@@ -36,7 +36,7 @@ fi
 for tool in xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/setup installs it)"; exit 1; }
 done
-start_window "$window" "$source_dir/app/registry/field_registry.cpp" "${launcher[@]}" || exit 1
+start_window "$window" "$source_dir/registry/field_registry.cpp" "${launcher[@]}" || exit 1
 echo "note: the window showed its title $WINDOW_START_MS ms after the start"
 
 text='中文 Varnelo 2018'

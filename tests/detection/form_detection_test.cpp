@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "native/codepage936.h"
 #include "tests/table_test.h"
 

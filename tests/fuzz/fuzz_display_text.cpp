@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/display/field_display.h"
+#include "display/field_display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace varnelo;

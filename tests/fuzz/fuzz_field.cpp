@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "native/codepage936.h"
 
 namespace varnelo {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "codec_host/codec_host.h"
 #include "refresh/spliced_form.h"
 

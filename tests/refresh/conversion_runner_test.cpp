@@ -4,7 +4,7 @@
 #include <new>
 
 #include "refresh/conversion_runner.h"
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "refresh/spliced_form.h"
 #include "refresh/worker_pool.h"
 #include "bench/mixed_text.h"

@@ -22,16 +22,21 @@ class HeldRunner : public ConversionRunner {
   }
 
   // Runs the first held job only: the highest priority, the oldest of those.
-  void arriveOne() {
-    if (held_.empty()) return;
-    Job job = std::move(held_.front());
-    held_.pop_front();
+  void arriveOne() { arriveAt(0); }
+
+  // Runs the held job at `index` in the order they would start: workers
+  // finish their jobs in any order.
+  void arriveAt(size_t index) {
+    if (index >= held_.size()) return;
+    Job job = std::move(held_[index]);
+    held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(index));
     if (job.stop->load()) return;
     runGuarded(job.work, *job.stop);
     if (!job.stop->load()) job.done();
   }
 
   bool holdsWork() const { return !held_.empty(); }
+  size_t heldCount() const { return held_.size(); }
 
  private:
   std::deque<Job> held_;

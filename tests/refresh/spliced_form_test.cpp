@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 #include "codec_host/codec_host.h"
 
 namespace varnelo {

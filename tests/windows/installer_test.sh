@@ -56,7 +56,7 @@ wineserver -w
 (
   source "$source_dir/scripts/lib/window_session.sh"
   trap end_session EXIT
-  start_display && start_window "$installed/varnelo.exe" "$source_dir/app/registry/field_registry.cpp" \
+  start_display && start_window "$installed/varnelo.exe" "$source_dir/registry/field_registry.cpp" \
     env QT_QPA_PLATFORM=windows wine || exit 1
   click_field 1 && xdotool key Escape
   wait_for 10 window_ended

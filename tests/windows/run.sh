@@ -48,7 +48,7 @@ part "Picture of the window"
 (
   source "$source_dir/scripts/lib/window_session.sh"
   trap end_session EXIT
-  start_display && start_window "$stage/varnelo.exe" "$source_dir/app/registry/field_registry.cpp" \
+  start_display && start_window "$stage/varnelo.exe" "$source_dir/registry/field_registry.cpp" \
     "${wine_launcher[@]}" || exit 1
   echo "the window showed its title $WINDOW_START_MS ms after the start"
   enter_text 1 '中文 Varnelo' 2>/dev/null || exit 1

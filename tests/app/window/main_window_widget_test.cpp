@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "app/display/field_display.h"
+#include "display/field_display.h"
 #include "app/window/field_edit.h"
 #include "app/rules/field_rules.h"
 

@@ -1,4 +1,4 @@
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/display/field_display.h"
+#include "display/field_display.h"
 
 #include <algorithm>
 #include <cstdint>

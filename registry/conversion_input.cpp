@@ -1,4 +1,4 @@
-#include "app/registry/conversion_input.h"
+#include "registry/conversion_input.h"
 
 #include <unicode/unistr.h>
 

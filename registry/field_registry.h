@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/registry/conversion_input.h"
+#include "registry/conversion_input.h"
 #include "codec_host/codec_host.h"
 #include "form_shapes/form_shapes.h"
 #include "native/field_text.h"

@@ -2,7 +2,7 @@
 // expected bytes: a swapped direction, a wrong radix or the wrong entry point
 // in the table shows here. Field texts are code page 936: "A中" is 41 D6 D0.
 
-#include "app/registry/field_registry.h"
+#include "registry/field_registry.h"
 
 #include <gtest/gtest.h>
 
