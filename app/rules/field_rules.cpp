@@ -193,17 +193,17 @@ void FieldRules::onKeyReleased(int field) {
   if (field == PLAIN_TEXT_FIELD) {
     // Field 1 still shows the text before a decode: its key counts once the
     // decode has written field 1.
-    if (pendingDecode_)
+    if (pendingDecode_) {
       refreshAfterDecode_ = true;
-    else
+      showWaiting();
+    } else
       refreshFieldsExcept(currentSource_);
     return;
   }
   if (!fieldRow(field).decode.exists()) return;
-  // A field the user has not edited that still waits for its form (its own
-  // result, or the refresh after a decode) shows an older text: decoding it
-  // would bring that text back over what the user just wrote.
-  if (fields_[field].basis && (fields_[field].pending || pendingDecode_)) return;
+  // A field that waits shows an older text: decoding it would bring that
+  // text back over what the user just wrote.
+  if (waits(field)) return;
   FieldText text = window_.getFieldText(field);
   if (lastDecode_.field == field && lastDecode_.input == text) {
     setPendingDecode(nullptr);
@@ -211,7 +211,7 @@ void FieldRules::onKeyReleased(int field) {
     return;
   }
   auto stop = std::make_shared<StopFlag>(false);
-  setPendingDecode(stop);
+  setPendingDecode(stop, field);
   auto input = std::make_shared<const ConversionInput>(std::move(text));
   const Conversion& decode = fieldRow(field).decode;
   auto result = std::make_shared<std::optional<FieldText>>();
@@ -236,6 +236,7 @@ void FieldRules::deliverDecode(int field, const FieldText& plain) {
 }
 
 void FieldRules::onTextChanged(int field) {
+  if (field != writing_) fields_[field].changedAt = ++changes_;
   if (field == PLAIN_TEXT_FIELD) {
     // The user's own text in field 1 wins over a decode still on its way.
     if (writing_ != PLAIN_TEXT_FIELD) setPendingDecode(nullptr);
@@ -257,18 +258,37 @@ void FieldRules::onPlainTextChanged() {
 void FieldRules::forget(int field) {
   fields_[field].basis.reset();
   setPending(field, nullptr);
+  showWaiting();
 }
 
-void FieldRules::setPendingDecode(std::shared_ptr<StopFlag> stop) {
+bool FieldRules::waits(int field) const {
+  if (field == PLAIN_TEXT_FIELD) return pendingDecode_ != nullptr;
+  if (fields_[field].pending) return true;
+  // The field decoded waits too once a key in field 1 has asked for the
+  // refresh of every field after the decode.
+  return pendingDecode_ && (field != decoding_ || refreshAfterDecode_) && fields_[field].changedAt <= decodeStartedAt_;
+}
+
+void FieldRules::showWaiting() {
+  if (!activity_) return;
+  for (int field = 1; field <= FIELD_COUNT; ++field) {
+    const bool waiting = waits(field);
+    if (std::exchange(shownWaiting_[field], waiting) != waiting) activity_->showPending(field, waiting);
+  }
+}
+
+void FieldRules::setPendingDecode(std::shared_ptr<StopFlag> stop, int field) {
   std::shared_ptr<StopFlag> previous = std::exchange(pendingDecode_, stop);
+  decoding_ = stop ? field : 0;
+  decodeStartedAt_ = changes_;
   refreshAfterDecode_ = false;
   if (previous) previous->store(true);
-  if (activity_ && !previous != !stop) activity_->showPending(PLAIN_TEXT_FIELD, stop != nullptr);
+  showWaiting();
 }
 
 void FieldRules::setPending(int field, std::shared_ptr<StopFlag> stop) {
   std::shared_ptr<StopFlag> previous = std::exchange(fields_[field].pending, stop);
-  if (activity_ && !previous != !stop) activity_->showPending(field, stop != nullptr);
+  if (!!previous != !!stop) showWaiting();
   if (!previous || previous == stop) return;
   // Work that no field waits for any more stops.
   if (std::none_of(fields_.begin(), fields_.end(), [&](const FieldState& f) { return f.pending == previous; }))

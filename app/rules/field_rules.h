@@ -38,6 +38,12 @@ class FieldRules : public FieldEvents {
 
   const SourceKey& currentSource() const { return currentSource_; }
 
+  // Whether a field's text is older than what it will show: a converter
+  // field waiting for its form, or, while a decode is on its way, every field
+  // but the one decoded and those the user changed since it started. Such a
+  // field decodes nothing; a window shows it waiting and takes no edit of it.
+  bool waits(int field) const;
+
  private:
   static ConversionRunner& inlineRunner();
 
@@ -53,6 +59,8 @@ class FieldRules : public FieldEvents {
     // of the work that brings them up to `form`, while it runs.
     std::shared_ptr<const AlignedForms> aligned;
     std::shared_ptr<StopFlag> aligning;
+    // When the user last changed the field, in the rules' count of changes.
+    unsigned long long changedAt = 0;
   };
   struct Decode {
     int field = 0;
@@ -75,7 +83,9 @@ class FieldRules : public FieldEvents {
   void deliverDecode(int field, const FieldText& plain);
   void forget(int field);
   void setPending(int field, std::shared_ptr<StopFlag> stop);
-  void setPendingDecode(std::shared_ptr<StopFlag> stop);
+  void setPendingDecode(std::shared_ptr<StopFlag> stop, int field = 0);
+  // Tells the window which fields wait now.
+  void showWaiting();
 
   FieldWindow& window_;
   ConversionRunner& runner_;
@@ -83,6 +93,10 @@ class FieldRules : public FieldEvents {
   SourceKey currentSource_;
   std::array<FieldState, FIELD_COUNT + 1> fields_;  // by field number
   std::shared_ptr<StopFlag> pendingDecode_;
+  int decoding_ = 0;                      // the field whose decode is on its way
+  unsigned long long decodeStartedAt_ = 0;
+  unsigned long long changes_ = 0;        // the user's changes so far
+  std::array<bool, FIELD_COUNT + 1> shownWaiting_{};
   Decode lastDecode_;
   bool refreshAfterDecode_ = false;  // a key came up in field 1 while the decode was on its way
   int writing_ = 0;                  // the field the rules are writing now

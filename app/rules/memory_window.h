@@ -8,7 +8,7 @@ namespace varnelo {
 
 // A window without a screen: the fields are byte strings in memory. The
 // command-line tool and headless tests run the event rules against it.
-class MemoryWindow : public FieldWindow {
+class MemoryWindow : public FieldWindow, public FieldActivity {
  public:
   MemoryWindow();
   void connect(FieldEvents& events) { events_ = &events; }
@@ -18,15 +18,24 @@ class MemoryWindow : public FieldWindow {
   bool fieldHasFocus(int field) override { return field == focus_; }
   void setWindowTitle(const FieldText& title) override { title_ = title; }
 
+  // Which fields wait for their text, when the rules show it here.
+  void showPending(int field, bool pending) override { waiting_.at(field - 1) = pending; }
+
   // What a person does: put the focus somewhere, change a field's text.
   void focus(int field) { focus_ = field; }
-  // A user's change raises text-changed just as a write does.
-  void userEdits(int field, const FieldText& text) { setFieldText(field, text); }
+  // A user's change raises text-changed just as a write does; a field that
+  // waits for its text takes none (false).
+  bool userEdits(int field, const FieldText& text) {
+    if (waiting_.at(field - 1)) return false;
+    setFieldText(field, text);
+    return true;
+  }
 
   const FieldText& title() const { return title_; }
 
  private:
   std::array<FieldText, FIELD_COUNT> texts_;
+  std::array<bool, FIELD_COUNT> waiting_{};
   FieldText title_ = INITIAL_CAPTION;
   int focus_ = 0;
   FieldEvents* events_ = nullptr;

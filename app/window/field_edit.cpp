@@ -232,9 +232,46 @@ QMimeData* FieldEdit::createMimeDataFromSelection() const {
 }
 
 void FieldEdit::insertFromMimeData(const QMimeData* source) {
+  if (isReadOnly()) return;
   if (source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
   QPlainTextEdit::insertFromMimeData(source);
   if (source->hasText()) emit pasted(number_);
+}
+
+void FieldEdit::stepOverJoin(const QKeyEvent* event) {
+  QTextCursor cursor = textCursor();
+  const int position = cursor.position();
+  const bool backward = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Left;
+  const bool forward = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Right;
+  const bool deletes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+  if (deletes && cursor.hasSelection()) return;
+  // Before a join the caret stands at the end of the block it joins, after
+  // it at the start of the next block: the same place on screen.
+  const auto mode =
+      !deletes && (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+  if (backward && startsJoinedBlock(position))
+    cursor.setPosition(position - 1, mode);
+  else if (forward && startsJoinedBlock(position + 1))
+    cursor.setPosition(position + 1, mode);
+  else
+    return;
+  setTextCursor(cursor);
+}
+
+void FieldEdit::keyPressEvent(QKeyEvent* event) {
+  stepOverJoin(event);
+  inKeyPress_ = true;
+  QPlainTextEdit::keyPressEvent(event);
+  inKeyPress_ = false;
+}
+
+// An input method commits text into an editable field only.
+void FieldEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (isReadOnly()) {
+    event->ignore();
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(event);
 }
 
 void FieldEdit::keyReleaseEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -56,13 +57,19 @@ class FieldEdit : public QPlainTextEdit {
   // false (and nothing done) when the replacement would need another wrap mode.
   bool replaceShown(qsizetype start, qsizetype length, const QString& replacement);
 
+  // Whether a key press is being handled: a change it makes is reported
+  // when the key comes up.
+  bool inKeyPress() const { return inKeyPress_; }
+
  signals:
   void keyReleased(int field);
   // The user pasted (or dropped) text into the field.
   void pasted(int field);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
   QMimeData* createMimeDataFromSelection() const override;
 
@@ -71,6 +78,10 @@ class FieldEdit : public QPlainTextEdit {
   // Marks the blocks after first: continues[i] for the (i+1)th after it.
   void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);
   void keepJoins(int position, int removed, int added);
+  bool startsJoinedBlock(int position) const { return std::binary_search(joins_.begin(), joins_.end(), position); }
+  // Moves the caret over a join (which shows as nothing) to where a key
+  // that deletes or moves acts on a character the user sees.
+  void stepOverJoin(const QKeyEvent* event);
 
   int number_;
   // The changes since forgetChanges(): from changedFrom_, to changedFromEnd_
@@ -79,6 +90,7 @@ class FieldEdit : public QPlainTextEdit {
   int changedFromEnd_ = 0;
   // The document positions of the blocks that continue the line before them.
   std::vector<int> joins_;
+  bool inKeyPress_ = false;
 };
 
 }  // namespace varnelo

@@ -14,6 +14,7 @@
 namespace varnelo {
 
 class FieldEdit;
+class FieldView;
 
 // The program's one window, built from the field registry.
 class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
@@ -44,45 +45,21 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   // wholly one decodable form, and if so offer to decode it in the link box.
   void offerPasteHints(ConversionRunner& runner) { hintRunner_ = &runner; }
 
-  FieldEdit* field(int number) const { return fields_.at(number - 1).edit; }
+  FieldEdit* field(int number) const;
   // Whether some field still shows only the beginning of a long text.
   bool showsTextInSteps() const;
   QLabel* linkBox() const { return linkBox_; }
 
  private:
-  struct Field {
-    FieldEdit* edit = nullptr;
-    // The bytes last written or read; they stand until the user edits the
-    // field, so that bytes a widget cannot show survive unchanged. Shared
-    // with the writer where it keeps them too.
-    std::shared_ptr<const FieldText> text = std::make_shared<const FieldText>();
-    bool editedSinceRead = false;
-    // The widget shows exactly `text` as written, untouched by the user since.
-    bool showsWrittenText = false;
-    bool beingWritten = false;
-    // How many bytes of a written text the widget shows so far: a long one
-    // is shown in steps.
-    size_t shownBytes = 0;
-    bool waitsForResult = false;  // as the rules last said
-  };
-
-  void onUserChange(int field);
-  FieldText readBack(const Field& field) const;
-  // Shows field.text from its beginning: a long text in steps.
-  void showWrittenText(Field& field);
+  FieldView& view(int number) const { return *views_.at(number - 1); }
   void fillStep();
-  // Shows the rest of a text being shown in steps, before the user acts on it.
-  void finishShowing(Field& field);
-  void showMoreOf(Field& field, size_t bytes);
-  bool stillShowing(const Field& field) const { return field.showsWrittenText && field.shownBytes < field.text->size(); }
-  void showColours(int field);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void startPasteHint();
   void clearPasteHint();
   // Puts the pasted text into the hint's field as if the user had typed it there.
   void decodeAsHinted();
 
-  std::array<Field, FIELD_COUNT> fields_;
+  std::array<FieldView*, FIELD_COUNT> views_{};
   FieldEvents* events_ = nullptr;
   QLabel* linkBox_ = nullptr;
   QTimer* fillTimer_ = nullptr;

@@ -410,8 +410,9 @@ TEST_F(MainWindowTest, ALongLineIsShownInPiecesThatReadBackAndCopyWithoutBreaks)
   edit->copy();
   EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == line + "\nend");
 
-  // Enter inside a piece breaks the line; deleting across a join joins nothing
-  // else. (Document positions count the join after the first piece.)
+  // Enter inside a piece breaks the line; Backspace and Delete next to a join
+  // delete the characters the user sees there, and join nothing else.
+  // (Document positions count the join after the first piece.)
   focus(2);
   const size_t piece = FieldEdit::LINE_PIECE_LENGTH;
   QTextCursor cursor = edit->textCursor();
@@ -424,7 +425,7 @@ TEST_F(MainWindowTest, ALongLineIsShownInPiecesThatReadBackAndCopyWithoutBreaks)
   QTest::keyClick(edit, Qt::Key_Backspace);
   QTest::keyClick(edit, Qt::Key_Backspace);
   QTest::keyClick(edit, Qt::Key_Delete);
-  EXPECT_TRUE(window.getFieldText(2) == line.substr(0, piece - 1) + "\r\n" + line.substr(piece + 1) + "\r\nend");
+  EXPECT_TRUE(window.getFieldText(2) == line.substr(0, piece - 2) + "\r\n" + line.substr(piece + 1) + "\r\nend");
 }
 
 }  // namespace

@@ -286,6 +286,8 @@ bool UserSession::undoOrRedo(int field) {
   const bool readOnly = edit->isReadOnly();
   const QString before = shown(window_.getFieldText(field));
   const bool undo = choose(2) == 0, byKey = choose(2) == 0;
+  // A field that takes no edits offers no undo in its menu.
+  if (readOnly && !byKey) return true;
   note(std::string(undo ? "undo" : "redo") + (byKey ? " by key" : " from the menu") + " in field " +
        std::to_string(field));
   if (byKey) {

@@ -1,0 +1,77 @@
+#pragma once
+#include <QObject>
+#include <memory>
+
+#include "native/field_text.h"
+
+namespace varnelo {
+
+class FieldEdit;
+
+// One field of the window: its editor and all that the window knows of what
+// the editor shows (the bytes behind it, how much of a long text is shown so
+// far, whether it waits for its text, what the user changed since the last
+// read). It keeps one invariant: what it shows is what it reads back. A
+// user's change that the bytes cannot hold (a character code page 936
+// lacks, a paragraph separator) is shown as held once it is read.
+class FieldView : public QObject {
+  Q_OBJECT
+ public:
+  FieldView(int number, FieldEdit* edit);
+  int number() const { return number_; }
+  FieldEdit* edit() const { return edit_; }
+
+  // The field's bytes; the user's changes read back, only where they touched
+  // the text when the rest would come back as it was.
+  FieldText read();
+  // Shows a text the writer may keep too: a long text that changed in one
+  // stretch is edited in place; a longer new one is shown in steps.
+  void write(std::shared_ptr<const FieldText> text);
+
+  // Whether the field shows only the beginning of a long text; the next
+  // step of it; the rest at once (before the user acts on the field).
+  bool stillShowing() const { return showsWrittenText_ && shownBytes_ < text_->size(); }
+  void showStep();
+  void finishShowing();
+
+  // A field that waits for its text refuses edits (the caret still moves and
+  // text can be selected and copied) and is greyed, as is one still being
+  // shown in steps.
+  void setWaiting(bool waiting);
+  bool waiting() const { return waiting_; }
+
+ signals:
+  // The user changed the text, by any route.
+  void changedByUser(int field);
+  // The user released a key in the field, or changed it without a key (a
+  // paste from the menu or the mouse, a drop, an input method, undo from the
+  // menu): once per change, after it.
+  void edited(int field);
+  // A long text waits to be shown in steps.
+  void stepsWaiting();
+
+ private:
+  void onContentsChanged();
+  FieldText readBack();
+  void showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes);
+  void showFromBeginning();
+  void showMore(size_t bytes);
+  void showColours();
+
+  const int number_;
+  FieldEdit* const edit_;
+  // The bytes last written or read; they stand until the user edits the
+  // field, so that bytes a widget cannot show survive unchanged. Shared
+  // with the writer where it keeps them too.
+  std::shared_ptr<const FieldText> text_ = std::make_shared<const FieldText>();
+  bool editedSinceRead_ = false;
+  // The widget shows exactly text_ as written, untouched by the user since.
+  bool showsWrittenText_ = false;
+  bool beingWritten_ = false;
+  // How many bytes of a written text the widget shows so far.
+  size_t shownBytes_ = 0;
+  bool waiting_ = false;
+  bool editPosted_ = false;
+};
+
+}  // namespace varnelo
