@@ -63,7 +63,10 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
 // A change removes the joins whose separators it removed and moves those
 // after it. The block it starts in keeps the kind of break it begins with:
 // the document gives a block merged by a deletion the state of its last
-// part, which would turn the line break before it into a join or back.
+// part, which would turn the line break before it into a join or back. The
+// document may report a change wider than it was (an input method's commit
+// counts the separator after it as removed and added again): a block in the
+// added stretch that still continues a line is still a join.
 void FieldEdit::keepJoins(int position, int removed, int added) {
   const auto kept = std::upper_bound(joins_.begin(), joins_.end(), position);
   const auto removedEnd = std::upper_bound(kept, joins_.end(), position + removed);
@@ -72,6 +75,9 @@ void FieldEdit::keepJoins(int position, int removed, int added) {
   QTextBlock block = document()->findBlock(position);
   const bool continues = std::binary_search(joins_.begin(), joins_.end(), block.position());
   if ((block.userState() == CONTINUES_LINE) != continues) block.setUserState(continues ? CONTINUES_LINE : -1);
+  for (block = block.next(); block.isValid() && block.position() <= position + added; block = block.next())
+    if (block.userState() == CONTINUES_LINE)
+      joins_.insert(std::lower_bound(joins_.begin(), joins_.end(), block.position()), block.position());
 }
 
 std::optional<std::pair<int, int>> FieldEdit::changesSinceForgotten() const {

@@ -216,6 +216,29 @@ TEST(AsyncRefresh, ASupersededRefreshNeverWritesAField) {
   EXPECT_EQ(written.size(), 17u);
 }
 
+// A field that shows only its first screen waits for its whole form: a
+// window takes no edit of it, and a key there decodes nothing, so the long
+// text in field 1 stays.
+TEST(AsyncRefresh, AFieldShowingItsFirstScreenTakesNoEdit) {
+  HeldRunner runner;
+  MemoryWindow window;
+  FieldRules rules(window, runner);
+  rules.showActivityIn(window);
+  window.connect(rules);
+  perform(window, rules, type(1, VERY_LONG_TEXT));
+  runner.arriveOne();  // Punycode
+  runner.arriveOne();  // field 2's first screen
+  const FieldText firstScreen = window.getFieldText(2);
+  ASSERT_LT(firstScreen.size(), runConversion(fieldRow(2).encode, VERY_LONG_TEXT).size());
+  EXPECT_TRUE(rules.waits(2));
+  EXPECT_FALSE(window.userEdits(2, firstScreen + "x"));
+  rules.onKeyReleased(2);
+  runner.arrive();
+  EXPECT_TRUE(window.getFieldText(1) == VERY_LONG_TEXT);
+  EXPECT_TRUE(window.getFieldText(2) == runConversion(fieldRow(2).encode, VERY_LONG_TEXT));
+  EXPECT_FALSE(rules.waits(2));
+}
+
 // Workers take jobs as they come: a long new text's jobs are queued in the
 // order they should start, every high-priority one (Punycode, then the first
 // screens) before any other whole form, which would hold a worker for long.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -151,11 +152,52 @@ TEST_F(MainWindowTest, KeyReleaseInAConverterFieldDecodesIntoFieldOne) {
   EXPECT_EQ(window.getFieldText(15), "a b%");
 }
 
-TEST_F(MainWindowTest, ChangingFieldOneWhileItHasTheFocusRefreshesNothing) {
+// A paste from the menu, an input method's commit and undo from the menu
+// change a field without a key: each acts once, after it, as a key would.
+TEST_F(MainWindowTest, AChangeWithoutAKeyActsOnceAfterIt) {
   focus(1);
-  window.field(1)->insertPlainText("x");  // a paste, without a key release
-  EXPECT_TRUE(recorder.writes.empty());
-  EXPECT_EQ(window.getFieldText(13), "Varnelo");
+  window.field(1)->moveCursor(QTextCursor::End);
+  QInputMethodEvent commit(QString(), {});
+  commit.setCommitString(QString::fromUtf8("中文"));
+  QCoreApplication::sendEvent(window.field(1), &commit);
+  EXPECT_TRUE(recorder.writes.empty());  // not before the change is done
+  QCoreApplication::processEvents();
+  EXPECT_EQ(writtenFields(), convertersExcept(0));
+  EXPECT_EQ(window.getFieldText(18), runConversion(fieldRow(18).encode, "Varnelo\xD6\xD0\xCE\xC4"));
+
+  recorder.writes.clear();
+  QGuiApplication::clipboard()->setText("!");
+  window.field(1)->paste();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.getFieldText(13), "Varnelo%u4E2D%u6587%21");
+  recorder.writes.clear();
+  window.field(1)->undo();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(writtenFields(), convertersExcept(0));
+  EXPECT_EQ(window.getFieldText(13), "Varnelo%u4E2D%u6587");
+
+  // In a converter field: a decode.
+  focus(13);
+  QGuiApplication::clipboard()->setText("%u4E2D");
+  window.field(13)->selectAll();
+  window.field(13)->paste();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.getFieldText(1), "\xD6\xD0");
+}
+
+// A character that code page 936 lacks (here outside the BMP) is shown as
+// the "?" it is held as, so that later edits land where the user sees them.
+TEST_F(MainWindowTest, AFieldShowsWhatItReadsBack) {
+  focus(1);
+  window.field(1)->selectAll();
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("I ❤️ 😀 abc"));
+  window.field(1)->paste();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.field(1)->shownText(), "I ?? ? abc");
+  QTest::keyClick(window.field(1), Qt::Key_End);
+  QTest::keyClick(window.field(1), Qt::Key_Backspace);
+  EXPECT_EQ(window.getFieldText(1), "I ?? ? ab");
+  EXPECT_EQ(window.getFieldText(18), "49203F3F203F206162");
 }
 
 TEST_F(MainWindowTest, WritingTheSameTextRaisesTextChangedAgain) {
@@ -367,6 +409,20 @@ TEST_F(MainWindowTest, APastedFormOffersToDecodeItInItsField) {
   EXPECT_EQ(window.getFieldText(1), "\xD6\xD0\xCE\xC4\xCA\xC7\xD2\xBB\xD6\xD6\xD3\xEF\xD1\xD4\xA3\xAC" "Varnelo");
   EXPECT_EQ(window.getFieldText(13), runConversion(fieldRow(13).encode, window.getFieldText(1)));
   EXPECT_TRUE(window.linkBox()->text().isEmpty());
+
+  // Clicked while its field still shows a long text in steps: the field then
+  // holds and shows the pasted text alone.
+  focus(1);
+  window.field(1)->selectAll();
+  window.field(1)->paste();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(window.linkBox()->text().isEmpty());
+  window.setFieldText(9, FieldText(3 << 20, 'Q'));
+  ASSERT_TRUE(window.showsTextInSteps());
+  emit window.linkBox()->linkActivated("decode");
+  while (window.showsTextInSteps()) QCoreApplication::processEvents();
+  EXPECT_EQ(window.getFieldText(9), base64.toStdString());
+  EXPECT_EQ(window.field(9)->shownText(), base64);
 
   // Plain text offers nothing.
   focus(1);

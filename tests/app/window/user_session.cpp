@@ -34,6 +34,14 @@ qsizetype characterAfter(const QString& text, qsizetype offset) {
              : offset + 1;
 }
 
+// Where two texts part, with a little of each around it.
+std::string whereTheyDiffer(const QString& a, const QString& b) {
+  qsizetype at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const auto around = [at](const QString& text) { return text.mid(std::max<qsizetype>(at - 20, 0), 40).toUtf8().toStdString(); };
+  return " (they part at " + std::to_string(at) + ": \"" + around(a) + "\" against \"" + around(b) + "\")";
+}
+
 std::string quoted(const QString& text) {
   QString shortened = text.size() > 60 ? text.left(30) + "…" + text.right(30) : text;
   return "\"" + shortened.toUtf8().toStdString() + "\" (" + std::to_string(text.size()) + " units)";
@@ -54,7 +62,7 @@ UserSession::UserSession(std::function<unsigned(unsigned)> choose) : choose_(std
   window_.offerPasteHints(held_);
   window_.show();
   window_.activateWindow();
-  QTest::qWaitForWindowActive(&window_);
+  (void)QTest::qWaitForWindowActive(&window_);
   window_.field(PLAIN_TEXT_FIELD)->setFocus();
   rules_.onWindowCreated();
   model_.connect(synchronous_);
@@ -364,7 +372,7 @@ bool UserSession::afterEdit(int field, bool keyed, bool wasReadOnly, const QStri
   } else {
     if (expected && now != asHeld(*expected))
       return fail("field " + std::to_string(field) + " holds " + quoted(now) + " after the action, not " +
-                  quoted(asHeld(*expected)));
+                  quoted(asHeld(*expected)) + whereTheyDiffer(now, asHeld(*expected)));
     // An edit by any route counts as one key released in the field.
     if (model_.getFieldText(field) != bytes) {
       model_.focus(field);
