@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "refresh/conversion_runner.h"
+#include "refresh/field_forms.h"
 #include "refresh/spliced_form.h"
 #include "registry/field_registry.h"
 #include "app/rules/field_window.h"
@@ -52,13 +53,6 @@ class FieldRules : public FieldEvents {
     std::shared_ptr<const ConversionInput> basis;
     // The stop flag of the conversion that will write the field; none when none runs.
     std::shared_ptr<StopFlag> pending;
-    // The field's latest form of a text, which the next refresh splices from
-    // (kept after a user's edit of the field: it is still a text's form).
-    std::shared_ptr<const SplicedForm> form;
-    // For Base64: a recent text's forms in every alignment, and the stop flag
-    // of the work that brings them up to `form`, while it runs.
-    std::shared_ptr<const AlignedForms> aligned;
-    std::shared_ptr<StopFlag> aligning;
     // When the user last changed the field, in the rules' count of changes.
     unsigned long long changedAt = 0;
   };
@@ -75,10 +69,8 @@ class FieldRules : public FieldEvents {
     std::vector<int> fields;
     std::shared_ptr<StopFlag> stop;
   };
-  void startEncode(const Encode& encode, std::shared_ptr<const ConversionInput> plain);
-  void deliverEncode(const Encode& encode, std::optional<SplicedForm>& form);
-  void startFirstScreen(const Encode& encode, std::shared_ptr<const ConversionInput> plain);
-  void startAligning(int field);
+  void deliverFirstScreen(const Encode& encode, const ConversionInput& plain, const FieldText& beginning);
+  void deliverEncode(const Encode& encode, const std::shared_ptr<const SplicedForm>& form);
   void startDecode(int field);
   void deliverDecode(int field, const FieldText& plain);
   void forget(int field);
@@ -89,6 +81,7 @@ class FieldRules : public FieldEvents {
 
   FieldWindow& window_;
   ConversionRunner& runner_;
+  FieldForms forms_;
   FieldActivity* activity_ = nullptr;
   SourceKey currentSource_;
   std::array<FieldState, FIELD_COUNT + 1> fields_;  // by field number

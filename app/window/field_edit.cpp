@@ -240,8 +240,22 @@ QMimeData* FieldEdit::createMimeDataFromSelection() const {
 void FieldEdit::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly()) return;
   if (source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
-  QPlainTextEdit::insertFromMimeData(source);
+  // A drop inserts inside an edit block, where the editor would bring the
+  // caret into view on a layout the change has not reached yet (a crash when
+  // the text dropped near a line's end carries the caret past its old end):
+  // the text goes in as plain text, and the drop brings the caret into view
+  // once the block is done.
+  if (inDrop_)
+    textCursor().insertText(source->text());
+  else
+    QPlainTextEdit::insertFromMimeData(source);
   if (source->hasText()) emit pasted(number_);
+}
+
+void FieldEdit::dropEvent(QDropEvent* event) {
+  inDrop_ = true;
+  QPlainTextEdit::dropEvent(event);
+  inDrop_ = false;
 }
 
 void FieldEdit::stepOverJoin(const QKeyEvent* event) {

@@ -71,6 +71,7 @@ class FieldEdit : public QPlainTextEdit {
   void keyReleaseEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  void dropEvent(QDropEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
@@ -91,6 +92,7 @@ class FieldEdit : public QPlainTextEdit {
   // The document positions of the blocks that continue the line before them.
   std::vector<int> joins_;
   bool inKeyPress_ = false;
+  bool inDrop_ = false;
 };
 
 }  // namespace varnelo

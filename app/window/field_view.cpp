@@ -39,7 +39,9 @@ void FieldView::onContentsChanged() {
   finishShowing();
   editedSinceRead_ = true;
   showsWrittenText_ = false;
+  changing_ = true;
   emit changedByUser(number_);
+  changing_ = false;
   // A change made by a key counts when the key comes up; any other counts
   // once, after it, when the event that made it is done.
   if (edit_->inKeyPress() || editPosted_) return;
@@ -54,8 +56,12 @@ void FieldView::onContentsChanged() {
 }
 
 FieldText FieldView::read() {
+  // While the editor is still making the change, its document must not
+  // change under it: the text is read without showing it as held, and read
+  // again (and shown) once the change is done.
+  if (editedSinceRead_ && changing_) return readBack(false);
   if (editedSinceRead_) {
-    text_ = std::make_shared<const FieldText>(readBack());
+    text_ = std::make_shared<const FieldText>(readBack(true));
     shownBytes_ = text_->size();  // the user acts on whole texts only
     editedSinceRead_ = false;
     edit_->forgetChanges();
@@ -68,7 +74,7 @@ FieldText FieldView::read() {
 // paste). Only the stretch the user changed is read when the rest would come
 // back as it was anyway: a keystroke in a text of megabytes costs no read of
 // megabytes.
-FieldText FieldView::readBack() {
+FieldText FieldView::readBack(bool showAsRead) {
   const FieldText& old = *text_;
   const std::u16string_view lineBreak = lineBreakOf(old);
   const std::optional<std::pair<int, int>> changed = edit_->changesSinceForgotten();
@@ -86,7 +92,7 @@ FieldText FieldView::readBack() {
       const size_t end = start + byteOffsetOfDisplay(rest, restUnits - after);
       const std::u16string middle = edit_->textBetween(changed->first, changed->second).toStdU16String();
       const FieldText middleBytes = displayToFieldText(middle, lineBreak);
-      showAsHeld(static_cast<qsizetype>(before), middle, middleBytes);
+      if (showAsRead) showAsHeld(static_cast<qsizetype>(before), middle, middleBytes);
       FieldText text;
       text.reserve(start + (old.size() - end) + middleBytes.size());
       text.append(old, 0, start);
@@ -97,7 +103,7 @@ FieldText FieldView::readBack() {
   }
   const std::u16string shown = edit_->shownText().toStdU16String();
   FieldText text = displayToFieldText(shown, lineBreak);
-  showAsHeld(0, shown, text);
+  if (showAsRead) showAsHeld(0, shown, text);
   return text;
 }
 

@@ -52,7 +52,8 @@ class FieldView : public QObject {
 
  private:
   void onContentsChanged();
-  FieldText readBack();
+  // The bytes of what the field shows; the field then shows them as held.
+  FieldText readBack(bool showAsRead);
   void showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes);
   void showFromBeginning();
   void showMore(size_t bytes);
@@ -72,6 +73,7 @@ class FieldView : public QObject {
   size_t shownBytes_ = 0;
   bool waiting_ = false;
   bool editPosted_ = false;
+  bool changing_ = false;  // the user's change is being reported
 };
 
 }  // namespace varnelo

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -430,6 +431,30 @@ TEST_F(MainWindowTest, APastedFormOffersToDecodeItInItsField) {
   QGuiApplication::clipboard()->setText("plain words");
   window.field(1)->paste();
   EXPECT_TRUE(window.linkBox()->text().isEmpty());
+}
+
+// Text dropped near a line's end carries the caret past the line's old end
+// (here the end of a long line's first piece).
+TEST_F(MainWindowTest, ADropNearALinesEndGoesIn) {
+  const FieldText line(2000, 'a');
+  window.setFieldText(1, line);
+  FieldEdit* edit = window.field(1);
+  const int at = static_cast<int>(FieldEdit::LINE_PIECE_LENGTH) - 10;
+  QTextCursor place(edit->document());
+  place.setPosition(at);
+  edit->setTextCursor(place);
+  const QPoint point = edit->cursorRect().center();
+  ASSERT_EQ(edit->cursorForPosition(point).position(), at);
+  QMimeData data;
+  data.setText(QString(20, 'X'));
+  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &enter);
+  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &move);
+  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &drop);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.getFieldText(1) == FieldText(line).insert(static_cast<size_t>(at), 20, 'X'));
 }
 
 TEST_F(MainWindowTest, EscapeClosesTheWindow) {

@@ -65,7 +65,7 @@ class UserSession {
   void keyReleasedIn(int field, bool wasReadOnly);
   bool check();
   bool fail(const std::string& what);
-  void note(const std::string& line) { log_ += line + "\n"; }
+  void note(const std::string& line);
 
   std::function<unsigned(unsigned)> choose_;
   MainWindow window_;

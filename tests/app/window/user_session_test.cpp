@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 
 namespace varnelo {
@@ -11,7 +12,9 @@ namespace {
 
 // Sessions of random actions at the real window, each against the
 // synchronous rules, for VARNELO_SESSION_SECONDS (10 by default; a failure
-// names its seed, which VARNELO_SESSION_SEED runs again alone).
+// names its seed, which VARNELO_SESSION_SEED runs again alone;
+// VARNELO_SESSION_TRACE prints each seed and action as it starts, so that a
+// crash names them too).
 TEST(UserSessions, EveryRouteIntoAFieldEndsAsTheSynchronousRulesGive) {
   const char* seconds = std::getenv("VARNELO_SESSION_SECONDS");
   const char* onlySeed = std::getenv("VARNELO_SESSION_SEED");
@@ -19,6 +22,7 @@ TEST(UserSessions, EveryRouteIntoAFieldEndsAsTheSynchronousRulesGive) {
   int sessions = 0;
   for (unsigned seed = onlySeed ? static_cast<unsigned>(std::atoi(onlySeed)) : 1;; ++seed) {
     std::mt19937 random(seed);
+    if (std::getenv("VARNELO_SESSION_TRACE")) std::cerr << "seed " << seed << "\n";
     UserSession session([&](unsigned n) { return static_cast<unsigned>(random() % n); });
     bool ok = true;
     for (int step = 0; ok && step < 60; ++step) ok = session.step();
