@@ -29,9 +29,22 @@ prepare_toolchain() {
   GOOGLETEST_PREFIX=$CACHE/googletest-$GOOGLETEST_VERSION-$KEY
 }
 
+# The first address of the Debian archive ARCHIVE (debian, debian-security)
+# in apt's sources under ETC (/etc/apt), one-line (.list) and deb822
+# (.sources) alike; nothing when none names it.
+apt_archive_address() {
+  local archive=$1 etc=${2:-/etc/apt} files=() file
+  for file in "$etc/sources.list" "$etc"/sources.list.d/*.list "$etc"/sources.list.d/*.sources; do
+    [[ -f $file ]] && files+=("$file")
+  done
+  ((${#files[@]})) || return 0
+  # sed, not head, takes the first: it reads on, so grep never meets a closed pipe.
+  { grep -hoE "https?://[^ ]*/$archive/?( |\$)" "${files[@]}" || true; } | sed -n '1{s/ //g;s|/$||;p}'
+}
+
 # Debian's source packages, through a private list with deb-src lines for
-# the mirror the machine already uses, so that the system's lists stay as
-# they are.
+# the mirror the machine already uses (Debian's own where apt names none),
+# so that the system's lists stay as they are.
 fetch_debian_source() {
   local package=$1 version=$2 directory=$3
   [[ -d $CACHE/src/$directory ]] && return 0
@@ -39,8 +52,8 @@ fetch_debian_source() {
   mkdir -p "$apt/lists/partial"
   if [[ ! -f $apt/sources.list ]]; then
     local mirror security
-    mirror=$(grep -rhoE 'https?://[^ ]*/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null | head -n 1 | tr -d ' ')
-    security=$(grep -rhoE 'https?://[^ ]*/debian-security/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null | head -n 1 | tr -d ' ')
+    mirror=$(apt_archive_address debian)
+    security=$(apt_archive_address debian-security)
     {
       echo "deb-src ${mirror:-http://deb.debian.org/debian} bookworm main"
       echo "deb-src ${security:-http://deb.debian.org/debian-security} bookworm-security main"
@@ -49,11 +62,23 @@ fetch_debian_source() {
   local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=-
     -o "Dir::State::Lists=$apt/lists" -o APT::Sandbox::User=root)
   if [[ ! -f $apt/updated ]]; then
-    apt-get "${options[@]}" update -qq
+    apt-get "${options[@]}" update -qq >"$apt/update.log" 2>&1 ||
+      build_failed "the source lists from $(cut -d' ' -f2 "$apt/sources.list" | tr '\n' ' ')" "$apt/update.log"
     touch "$apt/updated"
   fi
   (cd "$CACHE/src" && apt-get "${options[@]}" source --download-only -qq "$package=$version" &&
-    dpkg-source -x "${package}_${version#*:}.dsc" "$directory" >/dev/null)
+    dpkg-source -x "${package}_${version#*:}.dsc" "$directory") >"$CACHE/src/$package.log" 2>&1 ||
+    build_failed "the source of $package $version" "$CACHE/src/$package.log"
+}
+
+# Shows the end of LOG, says in one line what failed and where the whole log
+# is, and ends the script (that line is its last word).
+build_failed() {
+  local what=$1 log=$2
+  tail -n 30 "$log" >&2
+  echo "scripts/windows: $what failed; the whole log is $log" >&2
+  trap - ERR
+  exit 1
 }
 
 build_qt() {
@@ -78,9 +103,9 @@ build_qt() {
     -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
     -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DINPUT_opengl=no \
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
-    >"$build.log" 2>&1 || { tail -n 30 "$build.log"; return 1; }
-  ninja -C "$build" -j "$JOBS" >>"$build.log" 2>&1 || { tail -n 30 "$build.log"; return 1; }
-  ninja -C "$build" install >>"$build.log" 2>&1
+    >"$build.log" 2>&1 || build_failed "configuring Qt" "$build.log"
+  ninja -C "$build" -j "$JOBS" >>"$build.log" 2>&1 || build_failed "building Qt" "$build.log"
+  ninja -C "$build" install >>"$build.log" 2>&1 || build_failed "installing Qt" "$build.log"
   touch "$QT_PREFIX/.complete"
 }
 
@@ -114,7 +139,7 @@ build_icu() {
     mkdir -p "$native"
     (cd "$native" && "$source/configure" --disable-tests --disable-samples --disable-extras \
       --disable-icuio --disable-layoutex && make -j "$JOBS") >"$native.log" 2>&1 ||
-      { tail -n 30 "$native.log"; return 1; }
+      build_failed "ICU's build for this machine" "$native.log"
     touch "$native/.complete"
   fi
   # The data file of the source, cut down, is what the cross build packs
@@ -131,7 +156,7 @@ build_icu() {
     "$source/configure" --host=x86_64-w64-mingw32 --with-cross-build="$native" \
     --prefix="$ICU_PREFIX" --enable-shared --disable-static --disable-tests --disable-samples \
     --disable-extras --disable-icuio --disable-layoutex && make -j "$JOBS" && make install) \
-    >"$cross.log" 2>&1 || { tail -n 30 "$cross.log"; return 1; }
+    >"$cross.log" 2>&1 || build_failed "ICU's cross build" "$cross.log"
   touch "$ICU_PREFIX/.complete"
 }
 
@@ -142,7 +167,8 @@ build_opencc() {
   [[ -f $OPENCC_PREFIX/.complete ]] && return 0
   local source=$CACHE/src/opencc-$OPENCC_VERSION
   if [[ ! -d $source ]]; then
-    (cd "$CACHE/src" && npm pack --silent "opencc@$OPENCC_VERSION" >/dev/null)
+    (cd "$CACHE/src" && npm pack --silent "opencc@$OPENCC_VERSION") >"$CACHE/src/opencc.log" 2>&1 ||
+      build_failed "fetching OpenCC's source (npm pack opencc@$OPENCC_VERSION)" "$CACHE/src/opencc.log"
     mkdir -p "$source"
     tar -xzf "$CACHE/src/opencc-$OPENCC_VERSION.tgz" -C "$source" --strip-components=1
   fi
@@ -151,7 +177,7 @@ build_opencc() {
     -DCMAKE_BUILD_TYPE=Release -DOPENCC_SOURCE_DIR="$source" -DCMAKE_INSTALL_PREFIX="$OPENCC_PREFIX" \
     >"$build.log" 2>&1 &&
     ninja -C "$build" -j "$JOBS" >>"$build.log" 2>&1 &&
-    ninja -C "$build" install >>"$build.log" 2>&1 || { tail -n 30 "$build.log"; return 1; }
+    ninja -C "$build" install >>"$build.log" 2>&1 || build_failed "OpenCC's cross build" "$build.log"
   touch "$OPENCC_PREFIX/.complete"
 }
 
@@ -163,6 +189,6 @@ build_googletest() {
     -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
     -DCMAKE_INSTALL_PREFIX="$GOOGLETEST_PREFIX" >"$build.log" 2>&1 &&
     ninja -C "$build" -j "$JOBS" >>"$build.log" 2>&1 &&
-    ninja -C "$build" install >>"$build.log" 2>&1 || { tail -n 30 "$build.log"; return 1; }
+    ninja -C "$build" install >>"$build.log" 2>&1 || build_failed "GoogleTest's cross build" "$build.log"
   touch "$GOOGLETEST_PREFIX/.complete"
 }

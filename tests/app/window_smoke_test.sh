@@ -99,6 +99,24 @@ else
   failures=$((failures + 1))
 fi
 
+# A middle-click paste raises no key, and still counts as an edit of field 1:
+# a Tab into field 2 afterwards (whose release decodes field 2) keeps it.
+if enter_text 1 "abc"; then
+  printf '%s' "中文测试" | xclip -i -selection primary >/dev/null 2>&1
+  position=$(sed -n "s/.*\"编辑框1\", *{\([0-9]*\), *\([0-9]*\),.*/\1 \2/p" "$REGISTRY_SOURCE")
+  read -r x y <<<"$position"
+  # Right of the text on its line: the paste goes at the line's end.
+  xdotool mousemove $((WINDOW_X + x + 300)) $((WINDOW_Y + y + 12)) click 2
+  sleep 0.5
+  xdotool key --clearmodifiers Tab
+  want=$(as_shown "$("$convert" -n encode 18 "abc中文测试")")
+  check "a middle-click paste into field 1 reaches field 18" "$(read_field 18 "$want")" "$want"
+  check "and survives a Tab and a key in another field" "$(read_field 1 "abc中文测试")" "abc中文测试"
+else
+  echo "FAILED: entering 'abc' into field 1"
+  failures=$((failures + 1))
+fi
+
 # Esc closes the window, and the program ends with status 0.
 click_field 1 && xdotool key Escape
 if wait_for 10 window_ended; then

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "display/field_display.h"
 #include "app/window/field_edit.h"
 #include "app/rules/field_rules.h"
+#include "tests/app/window/user_session.h"
 
 namespace varnelo {
 namespace {
@@ -445,14 +445,7 @@ TEST_F(MainWindowTest, ADropNearALinesEndGoesIn) {
   edit->setTextCursor(place);
   const QPoint point = edit->cursorRect().center();
   ASSERT_EQ(edit->cursorForPosition(point).position(), at);
-  QMimeData data;
-  data.setText(QString(20, 'X'));
-  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(edit->viewport(), &enter);
-  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(edit->viewport(), &move);
-  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(edit->viewport(), &drop);
+  dropText(edit, point, QString(20, 'X'));
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.getFieldText(1) == FieldText(line).insert(static_cast<size_t>(at), 20, 'X'));
 }

@@ -58,6 +58,17 @@ const char* const FORMS[] = {"5L2g5aW977yM5LiW55WM", "%E4%BD%A0%E5%A5%BD%EF%BC%8
 
 }  // namespace
 
+void dropText(FieldEdit* edit, QPoint point, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &enter);
+  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &move);
+  QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit->viewport(), &drop);
+}
+
 UserSession::UserSession(std::function<unsigned(unsigned)> choose) : choose_(std::move(choose)) {
   rules_.showActivityIn(window_);
   window_.connect(rules_);
@@ -263,20 +274,19 @@ bool UserSession::drop(int field) {
                      static_cast<int>(choose(static_cast<unsigned>(area.height()))));
   const qsizetype at = edit->shownOffsetOf(edit->cursorForPosition(point).position());
   note("drop " + quoted(text) + " at " + std::to_string(at) + " in field " + std::to_string(field));
-  QMimeData data;
-  data.setText(text);
-  QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(edit->viewport(), &enter);
-  QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(edit->viewport(), &move);
-  QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(edit->viewport(), &dropped);
+  dropText(edit, point, text);
   // The editor's own hit test of a drop may land a line from what
   // cursorForPosition gives for the same point (in a scrolled long line): the
-  // text must go in whole, at the place where the texts part.
+  // text must go in whole, at one place, near where the texts part.
   const QString now = shown(window_.getFieldText(field));
-  qsizetype landed = 0;
-  while (landed < before.size() && landed < now.size() && before[landed] == now[landed]) ++landed;
+  qsizetype parting = 0;
+  while (parting < before.size() && parting < now.size() && before[parting] == now[parting]) ++parting;
+  qsizetype landed = parting;
+  for (qsizetype place = std::max<qsizetype>(parting - text.size(), 0); place <= parting; ++place)
+    if (asHeld(before.left(place) + text + before.mid(place)) == now) {
+      landed = place;
+      break;
+    }
   if (!afterEdit(field, false, readOnly, before, before.left(landed) + text + before.mid(landed))) return false;
   if (field == PLAIN_TEXT_FIELD && !readOnly) lastPaste_ = window_.getFieldText(PLAIN_TEXT_FIELD);
   return true;

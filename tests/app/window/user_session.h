@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <string>
@@ -9,6 +10,11 @@
 #include "tests/refresh/held_runner.h"
 
 namespace varnelo {
+
+class FieldEdit;
+
+// Drags text over a field from outside and drops it at point (in its viewport).
+void dropText(FieldEdit* edit, QPoint point, const QString& text);
 
 // A user at the real window (Qt events, as a person makes them: keys pressed
 // and released, pastes by key and from the menu, drops, input-method commits,
