@@ -56,12 +56,14 @@ void FieldView::onContentsChanged() {
 }
 
 FieldText FieldView::read() {
-  // While the editor is still making the change, its document must not
-  // change under it: the text is read without showing it as held, and read
-  // again (and shown) once the change is done.
-  if (editedSinceRead_ && changing_) return readBack(false);
   if (editedSinceRead_) {
-    text_ = std::make_shared<const FieldText>(readBack(true));
+    // While the editor is still making the change, its document must not
+    // change under it: a text that it does not show as held is read again
+    // (and shown as held) once the change is done.
+    bool shownAsHeld = true;
+    FieldText text = readBack(changing_ ? &shownAsHeld : nullptr);
+    if (!shownAsHeld) return text;
+    text_ = std::make_shared<const FieldText>(std::move(text));
     shownBytes_ = text_->size();  // the user acts on whole texts only
     editedSinceRead_ = false;
     edit_->forgetChanges();
@@ -74,7 +76,7 @@ FieldText FieldView::read() {
 // paste). Only the stretch the user changed is read when the rest would come
 // back as it was anyway: a keystroke in a text of megabytes costs no read of
 // megabytes.
-FieldText FieldView::readBack(bool showAsRead) {
+FieldText FieldView::readBack(bool* shownAsHeld) {
   const FieldText& old = *text_;
   const std::u16string_view lineBreak = lineBreakOf(old);
   const std::optional<std::pair<int, int>> changed = edit_->changesSinceForgotten();
@@ -92,7 +94,7 @@ FieldText FieldView::readBack(bool showAsRead) {
       const size_t end = start + byteOffsetOfDisplay(rest, restUnits - after);
       const std::u16string middle = edit_->textBetween(changed->first, changed->second).toStdU16String();
       const FieldText middleBytes = displayToFieldText(middle, lineBreak);
-      if (showAsRead) showAsHeld(static_cast<qsizetype>(before), middle, middleBytes);
+      showAsHeld(static_cast<qsizetype>(before), middle, middleBytes, shownAsHeld);
       FieldText text;
       text.reserve(start + (old.size() - end) + middleBytes.size());
       text.append(old, 0, start);
@@ -103,16 +105,18 @@ FieldText FieldView::readBack(bool showAsRead) {
   }
   const std::u16string shown = edit_->shownText().toStdU16String();
   FieldText text = displayToFieldText(shown, lineBreak);
-  if (showAsRead) showAsHeld(0, shown, text);
+  showAsHeld(0, shown, text, shownAsHeld);
   return text;
 }
 
 // Where what the field shows from `from` on, `shown`, is not what its bytes
 // show, the field shows the bytes' text instead: only the differing units
-// are replaced, so the caret and the view stay.
-void FieldView::showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes) {
+// are replaced, so the caret and the view stay. With `onlyTell`, nothing is
+// replaced: *onlyTell says whether the field shows the bytes' text.
+void FieldView::showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes, bool* onlyTell) {
   const std::u16string held = fieldTextToDisplay(bytes);
-  if (held == shown) return;
+  if (onlyTell) *onlyTell = held == shown;
+  if (held == shown || onlyTell) return;
   const auto prefix = static_cast<size_t>(
       std::mismatch(shown.begin(), shown.end(), held.begin(), held.end()).first - shown.begin());
   size_t suffix = 0;

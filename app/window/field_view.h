@@ -52,9 +52,10 @@ class FieldView : public QObject {
 
  private:
   void onContentsChanged();
-  // The bytes of what the field shows; the field then shows them as held.
-  FieldText readBack(bool showAsRead);
-  void showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes);
+  // The bytes of what the field shows; the field then shows them as held,
+  // or with shownAsHeld only tells whether it does.
+  FieldText readBack(bool* shownAsHeld);
+  void showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes, bool* onlyTell);
   void showFromBeginning();
   void showMore(size_t bytes);
   void showColours();
