@@ -24,10 +24,6 @@ std::string fromWide(unsigned codePage, std::wstring_view wide) {
 
 }  // namespace
 
-std::string codePageToUtf8(unsigned codePage, std::string_view bytes) {
-  return fromWide(CP_UTF8, toWide(codePage, bytes));
-}
-
 std::string utf8ToCodePage(unsigned codePage, std::string_view utf8) {
   return fromWide(codePage, toWide(CP_UTF8, utf8));
 }

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <iterator>
+#include <string_view>
+
 #include "cli/code_page_text.h"
 
 namespace varnelo {
@@ -27,14 +30,22 @@ bool isConsole(void* handle) {
   return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
+// A console is read as characters: read as bytes in code page 65001, its
+// non-ASCII characters arrive as NUL bytes. Ctrl+Z ends the input, as it
+// does for the C runtime.
 ConsoleInput::int_type ConsoleInput::underflow() {
   if (!read_) {
     read_ = true;
-    std::string bytes;
-    char chunk[4096];
+    std::wstring units;
+    wchar_t chunk[4096];
     DWORD got = 0;
-    while (ReadFile(console_, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-    text_ = codePageToUtf8(GetConsoleCP(), bytes);
+    while (ReadConsoleW(console_, chunk, static_cast<DWORD>(std::size(chunk)), &got, nullptr) && got > 0) {
+      const std::wstring_view read(chunk, got);
+      const size_t end = read.find(L'\x1A');
+      units.append(read.substr(0, end));
+      if (end != std::wstring_view::npos) break;
+    }
+    text_ = wideToUtf8(units);
     setg(text_.data(), text_.data(), text_.data() + text_.size());
   }
   return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : traits_type::eof();

@@ -8,9 +8,9 @@ namespace varnelo {
 // file or a pipe.
 bool isConsole(void* handle);
 
-// A console's input as UTF-8, in the console's input code page: read to its
-// end (Ctrl+Z, Enter) at the first read, so that a command given its text as
-// an argument never waits for the console.
+// A console's input as UTF-8, read as characters whatever the console's
+// input code page: read to its end (Ctrl+Z, Enter) at the first read, so that
+// a command given its text as an argument never waits for the console.
 class ConsoleInput : public std::streambuf {
  public:
   explicit ConsoleInput(void* console) : console_(console) {}

@@ -269,7 +269,8 @@ int printDetectedForms(const FieldText& text, bool raw, std::ostream& out) {
   return fits.empty() ? EXIT_FAILED : 0;
 }
 
-int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+        const RawTextArgument& rawTextArgument) {
   // --help and --version count wherever an option may stand: anywhere before "--".
   for (const std::string& arg : args) {
     if (arg == "--") break;
@@ -301,8 +302,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                  ") has no decoding: its form is output only"};
   }
   size_t textOperand = wholeText ? 0 : 1;
-  std::string input =
-      command.operands.size() > textOperand ? command.operands[textOperand] : readAll(in);
+  const bool textIsArgument = command.operands.size() > textOperand;
+  std::string input = !textIsArgument ? readAll(in)
+                      : command.raw && rawTextArgument ? rawTextArgument(command.operands[textOperand])
+                                                       : command.operands[textOperand];
   FieldText text = inputToFieldText(input, command.raw, err);
   input.clear();
   input.shrink_to_fit();
@@ -335,9 +338,9 @@ bool rawBytesRequested(const std::vector<std::string>& args) {
 }
 
 int runConvertCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, const RawTextArgument& rawTextArgument) {
   try {
-    return run(args, in, out, err);
+    return run(args, in, out, err, rawTextArgument);
   } catch (const Stop& stop) {
     err << PROGRAM << ": " << stop.message << '\n';
     return stop.status;

@@ -21,11 +21,6 @@ int wmain(int argc, wchar_t* argv[]) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(varnelo::wideToUtf8(argv[i]));
   const bool raw = varnelo::rawBytesRequested(args);
-  // With --raw a TEXT argument is field text, as the input is: its characters
-  // in code page 936, whatever the system's own code page.
-  if (raw) {
-    for (std::string& arg : args) arg = varnelo::utf8ToGbk(arg);
-  }
 
   // Files and pipes in binary mode: no CR added before LF, no Ctrl+Z taken
   // for the end of the input.
@@ -46,7 +41,12 @@ int wmain(int argc, wchar_t* argv[]) {
   std::ostream err(consoleErr ? &*consoleErr : std::cerr.rdbuf());
   err.setf(std::ios::unitbuf);  // a message shows at once, before any later output
 
-  const int status = varnelo::runConvertCli(args, in, out, err);
+  // With --raw a TEXT argument is field text, as the input is: its characters
+  // in code page 936, whatever the system's own code page. The command, the
+  // options and FIELD stay characters.
+  const int status = varnelo::runConvertCli(args, in, out, err, [](const std::string& argument) {
+    return varnelo::utf8ToGbk(argument);
+  });
   out.flush();
   err.flush();
   return status;

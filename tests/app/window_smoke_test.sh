@@ -101,7 +101,10 @@ fi
 
 # A middle-click paste raises no key, and still counts as an edit of field 1:
 # a Tab into field 2 afterwards (whose release decodes field 2) keeps it.
-if enter_text 1 "abc"; then
+# (Windows has no middle-click paste: not under a launcher such as Wine.)
+if ((${#launcher[@]})); then
+  echo "note: no middle-click paste under ${launcher[*]}"
+elif enter_text 1 "abc"; then
   printf '%s' "中文测试" | xclip -i -selection primary >/dev/null 2>&1
   position=$(sed -n "s/.*\"编辑框1\", *{\([0-9]*\), *\([0-9]*\),.*/\1 \2/p" "$REGISTRY_SOURCE")
   read -r x y <<<"$position"

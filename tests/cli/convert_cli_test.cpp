@@ -24,6 +24,8 @@ Outcome convert(const std::vector<std::string>& args, const std::string& input =
   return {status, out.str(), err.str()};
 }
 
+std::string runConvertCliOutput(const std::vector<std::string>& args) { return convert(args).out; }
+
 class ConvertCliSuccess : public testing::TestWithParam<Success> {};
 
 TEST_P(ConvertCliSuccess, PrintsTheResult) {
@@ -161,6 +163,22 @@ TEST(ConvertCli, AllIsEveryFieldsEncodeInOrder) {
   }
   EXPECT_NE(convert({"--raw", "all", "\xD6\xD0"}).out.find("[15] gb2312/utf-8  GB2312/UTF-8\n\xE4\xB8\xAD\n"),
             std::string::npos);
+}
+
+// Where arguments come as characters (Windows), --raw applies to TEXT alone:
+// the command, the options and a FIELD key in Chinese stay characters.
+TEST(ConvertCli, RawTurnsOnlyATextArgumentIntoBytes) {
+  const RawTextArgument inCodePage936 = [](const std::string& argument) { return "raw(" + argument + ")"; };
+  std::istringstream in("from input");
+  std::ostringstream out, err;
+  EXPECT_EQ(runConvertCli({"--raw", "-n", "encode", "十六进制", "AB"}, in, out, err, inCodePage936), 0) << err.str();
+  EXPECT_EQ(out.str(), runConvertCliOutput({"--raw", "-n", "encode", "18", "raw(AB)"}));
+  out.str("");
+  EXPECT_EQ(runConvertCli({"--raw", "-n", "encode", "字节集"}, in, out, err, inCodePage936), 0) << err.str();
+  EXPECT_EQ(out.str(), runConvertCliOutput({"--raw", "-n", "encode", "17", "from input"}));
+  out.str("");
+  EXPECT_EQ(runConvertCli({"-n", "encode", "十六进制", "AB"}, in, out, err, inCodePage936), 0) << err.str();
+  EXPECT_EQ(out.str(), "4142");
 }
 
 }  // namespace

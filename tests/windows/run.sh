@@ -38,6 +38,13 @@ part "varnelo-convert.exe against Linux"
 "$source_dir/tests/windows/compare_convert.sh" "$host/tests/print_convert_cases" \
   "$host/varnelo-convert" "$stage/varnelo-convert.exe" || failed "varnelo-convert.exe's results"
 
+part "varnelo-convert.exe as a Windows user types its arguments"
+# Chinese keys stay keys with --raw; only TEXT becomes code page 936 bytes.
+got=$(wine "$stage/varnelo-convert.exe" --raw -n encode 十六进制 中 2>&1)
+[[ $got == E4B8AD ]] || failed "--raw -n encode 十六进制 中 gave '$got', not E4B8AD"
+got=$(wine "$stage/varnelo-convert.exe" --raw -n decode 字节集 '{214,208}' 2>&1 | od -An -tx1 | tr -d ' \n')
+[[ $got == d6d0 ]] || failed "--raw -n decode 字节集 {214,208} gave bytes '$got', not d6 d0"
+
 part "Window smoke test on varnelo.exe"
 # Qt's platform on Windows is its own; the session's xcb would not load.
 wine_launcher=(env QT_QPA_PLATFORM=windows wine)

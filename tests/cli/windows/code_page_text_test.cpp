@@ -26,10 +26,9 @@ const CodePageCase CASES[] = {
 
 class CodePageText : public testing::TestWithParam<CodePageCase> {};
 
-TEST_P(CodePageText, ConvertsBothWays) {
+TEST_P(CodePageText, ConvertsFromUtf8) {
   const CodePageCase& c = GetParam();
   EXPECT_EQ(utf8ToCodePage(c.codePage, c.utf8), c.bytes);
-  EXPECT_EQ(codePageToUtf8(c.codePage, c.bytes), c.utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CodePageText, testing::ValuesIn(CASES),
@@ -40,8 +39,9 @@ TEST(CodePageText, WhatTheCodePageLacksBecomesItsDefaultCharacter) {
   EXPECT_EQ(utf8ToCodePage(936, "aกb"), "a?b");  // Thai
 }
 
-TEST(CodePageText, WideArgumentsBecomeUtf8) {
+TEST(CodePageText, WideArgumentsAndConsoleInputBecomeUtf8) {
   EXPECT_EQ(wideToUtf8(L"中文 -n"), "中文 -n");
+  EXPECT_EQ(wideToUtf8(L"中😀\r\n"), "中😀\r\n");
   EXPECT_EQ(wideToUtf8(L""), "");
 }
 
