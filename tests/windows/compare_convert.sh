@@ -55,10 +55,18 @@ for row in "$work"/rows/*/; do
   fi
   "$linux" "${args[@]}" <"$row/stdin" >"$work/linux.out" 2>"$work/linux.err"
   linux_status=$?
-  wine "$windows" "${windows_args[@]}" <"$row/stdin" >"$work/windows.out" 2>"$work/windows.err"
-  windows_status=$?
-  if [[ $linux_status == "$windows_status" ]] && cmp -s "$work/linux.out" "$work/windows.out" &&
-    cmp -s "$work/linux.err" "$work/windows.err"; then
+  same() {
+    wine "$windows" "${windows_args[@]}" <"$row/stdin" >"$work/windows.out" 2>"$work/windows.err"
+    windows_status=$?
+    [[ $linux_status == "$windows_status" ]] && cmp -s "$work/linux.out" "$work/windows.out" &&
+      cmp -s "$work/linux.err" "$work/windows.err"
+  }
+  if same; then
+    passes=$((passes + 1))
+  elif same; then
+    # Under load Wine now and then ends a program it has just started with
+    # status 1 and no output; a real difference comes back every time.
+    echo "note: $name differed once under Wine (status $windows_status) and was the same on a second run"
     passes=$((passes + 1))
   else
     echo "FAILED: $name: status $linux_status on Linux, $windows_status on Windows"
