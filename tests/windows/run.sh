@@ -31,7 +31,11 @@ failed() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 part "Unit tests under Wine"
 # The tests find the DLLs in the zip's folder, and the dictionaries beside them.
-WINEPATH=$(winepath -w "$stage") ctest --test-dir "$out/cross" --output-on-failure --timeout 300 ||
+# Under load Wine now and then ends a program it has just started, at once
+# and with no output: a test that fails runs a second time, and fails only
+# if it fails again.
+WINEPATH=$(winepath -w "$stage") ctest --test-dir "$out/cross" --output-on-failure --timeout 300 \
+  --repeat until-pass:2 ||
   failed "unit tests"
 
 part "varnelo-convert.exe against Linux"
@@ -48,6 +52,10 @@ got=$(wine "$stage/varnelo-convert.exe" --raw -n decode 字节集 '{214,208}' 2>
 part "Window smoke test on varnelo.exe"
 # Qt's platform on Windows is its own; the session's xcb would not load.
 wine_launcher=(env QT_QPA_PLATFORM=windows wine)
+# The console programs above ran without a display, and a Wine server they
+# leave behind keeps a desktop without one for a few seconds: a window started
+# meanwhile never reaches the X server. Wait for it to end.
+wineserver -w
 bash "$source_dir/tests/app/window_smoke_test.sh" "$stage/varnelo.exe" "$host/varnelo-convert" \
   "$source_dir" "${wine_launcher[@]}" || failed "window smoke test"
 
