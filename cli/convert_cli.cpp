@@ -16,6 +16,7 @@
 #include "app/rules/field_rules.h"
 #include "detection/form_detection.h"
 #include "app/rules/memory_window.h"
+#include "app/rules/selection_marks.h"
 #include "version.h"
 #include "native/codepage936.h"
 
@@ -31,6 +32,7 @@ constexpr const char* HELP = R"(Usage: varnelo-convert list
        varnelo-convert [--raw] [-n] decode FIELD [TEXT]
        varnelo-convert [--raw] all [TEXT]
        varnelo-convert [--raw] detect [TEXT]
+       varnelo-convert [--raw] mark FIELD START LENGTH [TEXT]
        varnelo-convert --help | --version
 
 Converts text the way the fields of the Varnelo window do, without a window.
@@ -51,9 +53,19 @@ Commands:
           decoded text on one line (a line break, tab or other control
           character shows as a space); prints nothing when TEXT looks like
           plain text rather than any form
+  mark    what a selection marks in every field: TEXT is the text of field
+          FIELD (1 for plain text; another field's text is decoded into
+          field 1 first, as when typed there), and the selection is LENGTH
+          characters of it from character START (counting from 0). Prints
+          one tab-separated line per field, 1 to 18: its number, then the
+          start and the length of its mark in characters of that field's
+          text; the number alone for a field with no mark (nothing is
+          marked for an empty selection, a selection of text that encodes
+          no character, and Punycode's encoded part)
 
 FIELD is a field number from 2 to 18 or a key or alias that 'list' shows,
-in any letter case.
+in any letter case; 'mark' also takes 1. Characters are counted in code page
+936: a double-byte character is one, as is every other byte (CR and LF each).
 Field 6 (Punycode) is output only: 'decode 6' is refused.
 
 TEXT is the argument, or else all of standard input, a final newline
@@ -137,13 +149,18 @@ Command parse(const std::vector<std::string>& args) {
   } else if (command.name == "encode" || command.name == "decode") {
     minOperands = 1;
     maxOperands = 2;
+  } else if (command.name == "mark") {
+    if (command.noNewline) throw Stop{"-n applies to encode and decode only"};
+    minOperands = 3;
+    maxOperands = 4;
   } else if (command.name == "all" || command.name == "detect") {
     if (command.noNewline) throw Stop{"-n applies to encode and decode only"};
     maxOperands = 1;
   } else {
     throw Stop{"unknown command " + quoted(command.name) + "; see '" + PROGRAM + " --help'"};
   }
-  if (command.operands.size() < minOperands) throw Stop{command.name + " needs a FIELD"};
+  if (command.operands.size() < minOperands)
+    throw Stop{command.name + (command.name == "mark" ? " needs FIELD, START and LENGTH" : " needs a FIELD")};
   if (command.operands.size() > maxOperands)
     throw Stop{"too many arguments for " + command.name + ": " + quoted(command.operands[maxOperands]) +
                "; quote a TEXT that has spaces"};
@@ -228,6 +245,60 @@ std::string conversionFailure(const std::string& direction, const ConversionFiel
          ") failed: a script error, the memory cap or an engine failure";
 }
 
+// A count of characters from the command line: digits only.
+size_t characterCount(const std::string& operand, const char* name) {
+  if (operand.empty() || operand.size() > 12 || operand.find_first_not_of("0123456789") != std::string::npos)
+    throw Stop{std::string(name) + " must be a number of characters, not " + quoted(operand)};
+  return std::stoull(operand);
+}
+
+// The byte where a text's character `index` starts, and back.
+size_t byteOfCharacter(std::string_view text, size_t index) {
+  size_t byte = 0;
+  for (; index > 0 && byte < text.size(); --index) byte += isCodePage936Pair(text, byte) ? 2 : 1;
+  return byte;
+}
+size_t charactersBefore(std::string_view text, size_t byte) {
+  size_t count = 0;
+  for (size_t i = 0; i < byte && i < text.size(); ++count) i += isCodePage936Pair(text, i) ? 2 : 1;
+  return count;
+}
+
+// The marks of a selection in a field, one line per field, as the window
+// marks them once the field holds the text.
+int printMarks(int field, size_t start, size_t length, const FieldText& text, std::ostream& out) {
+  MemoryWindow window;
+  FieldRules rules(window);
+  window.connect(rules);
+  // As typed: a converter field's text is decoded into field 1, field 1's
+  // text converted into every other field.
+  window.focus(field == PLAIN_TEXT_FIELD ? 0 : field);
+  window.userEdits(field, text);
+  if (field != PLAIN_TEXT_FIELD) rules.onKeyReleased(field);
+
+  std::array<FieldText, FIELD_COUNT + 1> texts;
+  SelectionMarks::FieldTexts views;
+  for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number)
+    views[number] = texts[number] = window.getFieldText(number);
+  const size_t characters = charactersBefore(texts[field], texts[field].size());
+  if (start > characters || length > characters - start)
+    throw Stop{"START and LENGTH reach past the end of the text, which has " + std::to_string(characters) +
+               (characters == 1 ? " character" : " characters")};
+  const size_t from = byteOfCharacter(texts[field], start);
+  const size_t to = from + byteOfCharacter(std::string_view(texts[field]).substr(from), length);
+  SelectionMarks marks(rules);
+  const FieldMarks marked = marks.marks(field, {from, to}, views);
+  for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number) {
+    out << number;
+    if (const std::optional<Stretch>& mark = marked[number]) {
+      const size_t markStart = charactersBefore(texts[number], mark->start);
+      out << '\t' << markStart << '\t' << charactersBefore(texts[number], mark->end) - markStart;
+    }
+    out << '\n';
+  }
+  return 0;
+}
+
 // Every converter field's form as the window fills it; a field whose
 // conversion fails shows the empty text there, and a line on `err` says so.
 int printAllFields(const FieldText& text, bool raw, std::ostream& out, std::ostream& err) {
@@ -294,14 +365,19 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
 
   const bool wholeText = command.name == "all" || command.name == "detect";
+  const bool marking = command.name == "mark";
   const ConversionField* field = nullptr;
-  if (!wholeText) {
+  if (marking) {
+    field = command.operands[0] == "1" ? &fieldRow(PLAIN_TEXT_FIELD) : &resolveField(command.operands[0]);
+    characterCount(command.operands[1], "START");
+    characterCount(command.operands[2], "LENGTH");
+  } else if (!wholeText) {
     field = &resolveField(command.operands[0]);
     if (command.name == "decode" && !field->decode.exists())
       throw Stop{"field " + std::to_string(field->number) + " (" + field->sourceKey +
                  ") has no decoding: its form is output only"};
   }
-  size_t textOperand = wholeText ? 0 : 1;
+  size_t textOperand = wholeText ? 0 : marking ? 3 : 1;
   const bool textIsArgument = command.operands.size() > textOperand;
   std::string input = !textIsArgument ? readAll(in)
                       : command.raw && rawTextArgument ? rawTextArgument(command.operands[textOperand])
@@ -311,7 +387,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   input.shrink_to_fit();
 
   int status = 0;
-  if (field) {
+  if (marking) {
+    status = printMarks(field->number, characterCount(command.operands[1], "START"),
+                        characterCount(command.operands[2], "LENGTH"), text, out);
+  } else if (field) {
     const bool encode = command.name == "encode";
     std::optional<FieldText> result = tryConversion(encode ? field->encode : field->decode, text);
     if (!result) throw Stop{conversionFailure(command.name, *field), EXIT_FAILED};

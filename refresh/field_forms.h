@@ -35,6 +35,8 @@ class FieldForms {
   };
   // Queues the conversions of one refresh in the order they should start.
   void refresh(const std::vector<Request>& requests, std::shared_ptr<const ConversionInput> plain);
+  // The latest form of a text that `converting` has given; none before its first.
+  std::shared_ptr<const SplicedForm> latest(int converting) const { return kept_[converting].form; }
 
  private:
   void startWhole(const Request& request, std::shared_ptr<const ConversionInput> plain);

@@ -170,6 +170,14 @@ bool FieldRules::waits(int field) const {
   return pendingDecode_ && (field != decoding_ || refreshAfterDecode_) && fields_[field].changedAt <= decodeStartedAt_;
 }
 
+std::shared_ptr<const SplicedForm> FieldRules::shownForm(int field) const {
+  if (field == PLAIN_TEXT_FIELD || waits(field) || !fields_[field].basis) return nullptr;
+  const int converting = fieldRow(field).wraps.field ? fieldRow(field).wraps.field : field;
+  std::shared_ptr<const SplicedForm> form = forms_.latest(converting);
+  if (!form || !sameText(form->input, fields_[field].basis)) return nullptr;
+  return form;
+}
+
 void FieldRules::showWaiting() {
   if (!activity_) return;
   for (int field = 1; field <= FIELD_COUNT; ++field) {

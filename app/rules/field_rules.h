@@ -45,6 +45,11 @@ class FieldRules : public FieldEvents {
   // field decodes nothing; a window shows it waiting and takes no edit of it.
   bool waits(int field) const;
 
+  // The form of field 1's text that a converter field shows, as converted:
+  // for a wrapping field, the wrapped field's form. None while the field
+  // waits, or shows the user's own text.
+  std::shared_ptr<const SplicedForm> shownForm(int field) const;
+
  private:
   static ConversionRunner& inlineRunner();
 

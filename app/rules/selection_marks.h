@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/rules/field_rules.h"
+#include "marks/field_marks.h"
+
+namespace varnelo {
+
+// The marks of a selection in a window that the rules keep, for the window
+// and the command-line tool alike: field 1's text as the forms were converted
+// from it, and each field that shows its form of that text.
+class SelectionMarks {
+ public:
+  explicit SelectionMarks(const FieldRules& rules) : rules_(rules) {}
+
+  // What each field holds now, by number (element 0 unused).
+  using FieldTexts = std::array<std::string_view, FIELD_COUNT + 1>;
+
+  // The marks of a selection of the bytes [start, end) of a field.
+  FieldMarks marks(int field, Stretch selection, const FieldTexts& texts);
+  // What the link box tells of the character of field 1 at `byte`.
+  std::string characterFacts(std::string_view plainText, size_t byte);
+
+ private:
+  std::shared_ptr<const PlainIndex> plainIndex(std::string_view plainText);
+  // A field's text that the rules do not know as a form (the user's own)
+  // counts as one when it is the form of field 1's text; worked out for a
+  // short text only, and once.
+  bool isFormOfPlain(int field, std::string_view text);
+
+  const FieldRules& rules_;
+  std::shared_ptr<const PlainIndex> plain_;
+  struct Checked {
+    int field = 0;
+    std::shared_ptr<const PlainIndex> plain;
+    std::string text;
+    bool isForm = false;
+  } checked_;
+};
+
+}  // namespace varnelo
