@@ -21,6 +21,11 @@ class FieldView : public QObject {
   int number() const { return number_; }
   FieldEdit* edit() const { return edit_; }
 
+  // The bytes last written or read, and whether the user has changed the
+  // field since (the bytes then say nothing of what it shows).
+  const std::shared_ptr<const FieldText>& heldText() const { return text_; }
+  bool editedSinceRead() const { return editedSinceRead_; }
+
   // The field's bytes; the user's changes read back, only where they touched
   // the text when the rest would come back as it was.
   FieldText read();

@@ -10,6 +10,7 @@
 
 #include "app/window/field_edit.h"
 #include "app/window/field_view.h"
+#include "app/window/selection_marker.h"
 #include "detection/form_detection.h"
 #include "native/codepage936.h"
 
@@ -76,12 +77,20 @@ MainWindow::MainWindow()
     QObject::connect(view, &FieldView::edited, this, [this](int number) {
       if (events_) events_->onKeyReleased(number);
     });
+    const auto selectionMoved = [this, number = row.number] {
+      if (!writing_) marker_->selectionMoved(number);
+    };
+    QObject::connect(edit, &QPlainTextEdit::selectionChanged, this, selectionMoved);
+    QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, this, selectionMoved);
     QObject::connect(view, &FieldView::changedByUser, this, [this](int number) {
+      marker_->clear();
       if (number == PLAIN_TEXT_FIELD) clearPasteHint();
       if (events_) events_->onTextChanged(number);
     });
     QObject::connect(view, &FieldView::stepsWaiting, this, [this] { fillTimer_->start(); });
   }
+  marker_ = new SelectionMarker(views_, this);
+  QObject::connect(marker_, &SelectionMarker::characterFacts, this, &MainWindow::showCharacterFacts);
   fillTimer_ = new QTimer(this);
   fillTimer_->setInterval(0);
   QObject::connect(fillTimer_, &QTimer::timeout, this, [this] { fillStep(); });
@@ -101,6 +110,8 @@ MainWindow::MainWindow()
   }
 }
 
+void MainWindow::markSelections(SelectionMarks& marks) { marker_->useMarks(&marks); }
+
 FieldEdit* MainWindow::field(int number) const { return view(number).edit(); }
 
 FieldText MainWindow::getFieldText(int number) { return view(number).read(); }
@@ -110,7 +121,10 @@ void MainWindow::setFieldText(int number, const FieldText& text) {
 }
 
 void MainWindow::setSharedFieldText(int number, std::shared_ptr<const FieldText> text) {
+  writing_ = true;
   view(number).write(std::move(text));
+  writing_ = false;
+  marker_->textShown();
   if (events_) events_->onTextChanged(number);
 }
 
@@ -118,7 +132,10 @@ void MainWindow::setSharedFieldText(int number, std::shared_ptr<const FieldText>
 void MainWindow::fillStep() {
   for (FieldView* shown : views_) {
     if (shown->stillShowing()) {
+      writing_ = true;
       shown->showStep();
+      writing_ = false;
+      if (!shown->stillShowing()) marker_->textShown();
       return;
     }
   }
@@ -151,7 +168,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::showPending(int number, bool pending) { view(number).setWaiting(pending); }
+void MainWindow::showPending(int number, bool pending) {
+  view(number).setWaiting(pending);
+  marker_->textShown();
+}
+
+void MainWindow::showCharacterFacts(const QString& facts) {
+  if (!showsPasteHint()) linkBox_->setText(facts.toHtmlEscaped());
+}
 
 void MainWindow::postToWindowThread(std::function<void()> call) {
   QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);

@@ -15,6 +15,8 @@ namespace varnelo {
 
 class FieldEdit;
 class FieldView;
+class SelectionMarker;
+class SelectionMarks;
 
 // The program's one window, built from the field registry.
 class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
@@ -45,6 +47,9 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   // wholly one decodable form, and if so offer to decode it in the link box.
   void offerPasteHints(ConversionRunner& runner) { hintRunner_ = &runner; }
 
+  // Marks what a selection stands for in every field, as `marks` works it out.
+  void markSelections(SelectionMarks& marks);
+
   FieldEdit* field(int number) const;
   // Whether some field still shows only the beginning of a long text.
   bool showsTextInSteps() const;
@@ -58,6 +63,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   void clearPasteHint();
   // Puts the pasted text into the hint's field as if the user had typed it there.
   void decodeAsHinted();
+  bool showsPasteHint() const { return hintPending_ || hintField_; }
+  void showCharacterFacts(const QString& facts);
 
   std::array<FieldView*, FIELD_COUNT> views_{};
   FieldEvents* events_ = nullptr;
@@ -67,6 +74,9 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   std::shared_ptr<StopFlag> hintPending_;
   int hintField_ = 0;
   FieldText hintText_;
+  SelectionMarker* marker_ = nullptr;
+  // The window writes a field: the caret it moves is none of the user's.
+  bool writing_ = false;
 };
 
 }  // namespace varnelo

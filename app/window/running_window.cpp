@@ -12,6 +12,7 @@ RunningWindow::RunningWindow()
       rules_(window_, *workers_) {
   rules_.showActivityIn(window_);
   window_.offerPasteHints(*workers_);
+  window_.markSelections(marks_);
   window_.connect(rules_);
 }
 

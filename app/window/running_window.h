@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/rules/field_rules.h"
+#include "app/rules/selection_marks.h"
 #include "app/window/main_window.h"
 #include "refresh/worker_pool.h"
 
@@ -23,6 +24,7 @@ class RunningWindow {
   MainWindow window_;
   std::unique_ptr<WorkerPool> workers_;
   FieldRules rules_;
+  SelectionMarks marks_{rules_};
 };
 
 }  // namespace varnelo

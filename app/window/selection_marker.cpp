@@ -1,0 +1,114 @@
+#include "app/window/selection_marker.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "app/window/field_edit.h"
+#include "app/window/field_view.h"
+#include "display/field_display.h"
+
+namespace varnelo {
+
+SelectionMarker::SelectionMarker(const std::array<FieldView*, FIELD_COUNT>& views, QObject* parent)
+    : QObject(parent), views_(views), timer_(new QTimer(this)) {
+  timer_->setSingleShot(true);
+  timer_->setInterval(0);
+  QObject::connect(timer_, &QTimer::timeout, this, [this] { update(); });
+}
+
+const QColor& SelectionMarker::markColour() {
+  static const QColor colour(0xFF, 0xE3, 0x8C);  // amber: the selection is blue
+  return colour;
+}
+
+void SelectionMarker::selectionMoved(int field) {
+  selectedField_ = field;
+  timer_->start();
+}
+
+void SelectionMarker::textShown() {
+  if (selectedField_) timer_->start();
+}
+
+void SelectionMarker::clear() {
+  selectedField_ = 0;
+  timer_->start();
+}
+
+void SelectionMarker::update() {
+  FieldMarks marks;
+  QString facts;
+  const int selected = selectedField_;
+  FieldView* source = selected ? views_[selected - 1] : nullptr;
+  const FieldView& plain = *views_[PLAIN_TEXT_FIELD - 1];
+  // A field the user has changed since it was read holds no known text.
+  const bool known = marks_ && source && !source->editedSinceRead() && !plain.editedSinceRead();
+  if (known) {
+    const QTextCursor cursor = source->edit()->textCursor();
+    const std::string_view text = *source->heldText();
+    const auto offset = [&](int position) {
+      return byteOffsetOfDisplay(text, static_cast<size_t>(source->edit()->shownOffsetOf(position)));
+    };
+    const size_t from = offset(cursor.selectionStart()), to = offset(cursor.selectionEnd());
+    if (from < to) {
+      SelectionMarks::FieldTexts texts;
+      for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number)
+        if (!views_[number - 1]->editedSinceRead()) texts[number] = *views_[number - 1]->heldText();
+      marks = marks_->marks(selected, {from, to}, texts);
+    }
+    // One character of field 1: the one selected, or the one after the caret.
+    const std::string_view plainText = *plain.heldText();
+    std::optional<size_t> character;
+    if (const std::optional<Stretch>& mark = marks[PLAIN_TEXT_FIELD]) {
+      if (mark->end == displayCut(plainText, mark->start, 1)) character = mark->start;
+    } else if (selected == PLAIN_TEXT_FIELD && from == to && from < plainText.size()) {
+      character = from;
+    }
+    if (character) facts = QString::fromStdString(marks_->characterFacts(plainText, *character));
+  }
+  for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number) {
+    // The selected field's own mark shows whole escapes or groups around the selection.
+    showMark(number, marks[number]);
+  }
+  emit characterFacts(facts);
+}
+
+void SelectionMarker::showMark(int field, const std::optional<Stretch>& mark) {
+  FieldView& view = *views_[field - 1];
+  FieldEdit* edit = view.edit();
+  std::optional<std::pair<qsizetype, qsizetype>> shown;
+  if (mark && !view.waiting()) {
+    const std::string_view text = *view.heldText();
+    const auto start = static_cast<qsizetype>(displayLength(text.substr(0, mark->start)));
+    shown.emplace(start, start + static_cast<qsizetype>(displayLength(text.substr(mark->start, mark->end - mark->start))));
+  }
+  if (shown == shown_[field]) return;
+  shown_[field] = shown;
+  QList<QTextEdit::ExtraSelection> selections;
+  if (shown) {
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = QTextCursor(edit->document());
+    selection.cursor.setPosition(edit->positionOf(shown->first));
+    selection.cursor.setPosition(edit->positionOf(shown->second), QTextCursor::KeepAnchor);
+    selection.format.setBackground(markColour());
+    selections.append(selection);
+  }
+  edit->setExtraSelections(selections);
+  if (!shown || field == selectedField_) return;
+  // Scrolled to only when none of it is in view.
+  QTextCursor start = selections.front().cursor, end = start;
+  start.setPosition(start.selectionStart());
+  end.setPosition(end.selectionEnd());
+  const QRect visible = edit->viewport()->rect();
+  const QRect first = edit->cursorRect(start), last = edit->cursorRect(end);
+  if (last.bottom() >= visible.top() && first.top() <= visible.bottom()) return;
+  const QTextBlock block = start.block();
+  const QTextLayout* layout = block.layout();
+  const int line = layout && layout->lineCount() > 0
+                       ? layout->lineForTextPosition(start.position() - block.position()).lineNumber()
+                       : 0;
+  edit->verticalScrollBar()->setValue(block.firstLineNumber() + std::max(line, 0));
+}
+
+}  // namespace varnelo

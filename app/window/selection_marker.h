@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+
+#include "app/rules/selection_marks.h"
+#include "registry/field_registry.h"
+
+namespace varnelo {
+
+class FieldView;
+
+// Marks, in every field, what the latest selection stands for, in a colour
+// of its own, and tells what one selected character is (or, in field 1, the
+// character after the caret). The marks are worked out once the events of a
+// turn are done, so a drag that moves the selection many times costs one.
+class SelectionMarker : public QObject {
+  Q_OBJECT
+ public:
+  SelectionMarker(const std::array<FieldView*, FIELD_COUNT>& views, QObject* parent);
+  void useMarks(SelectionMarks* marks) { marks_ = marks; }
+
+  // The user moved the selection or the caret in a field.
+  void selectionMoved(int field);
+  // A field shows a new text: a field that waited shows its mark now.
+  void textShown();
+  // The user changed a field: every mark goes.
+  void clear();
+
+  // The colour of a mark, which is not the selection's.
+  static const QColor& markColour();
+
+ signals:
+  // What the link box tells of the one character the selection stands for;
+  // empty when there is none.
+  void characterFacts(const QString& facts);
+
+ private:
+  void update();
+  void showMark(int field, const std::optional<Stretch>& mark);
+
+  std::array<FieldView*, FIELD_COUNT> views_;
+  SelectionMarks* marks_ = nullptr;
+  QTimer* timer_;
+  int selectedField_ = 0;  // where the latest selection is; 0 after an edit
+  // What each field marks now, as shown offsets; none for no mark.
+  std::array<std::optional<std::pair<qsizetype, qsizetype>>, FIELD_COUNT + 1> shown_;
+};
+
+}  // namespace varnelo

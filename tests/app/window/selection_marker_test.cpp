@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/rules/field_rules.h"
+#include "app/rules/selection_marks.h"
+#include "app/window/field_edit.h"
+#include "app/window/main_window.h"
+#include "tests/refresh/held_runner.h"
+
+namespace varnelo {
+namespace {
+
+class SelectionMarkerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window.connect(rules);
+    rules.showActivityIn(window);
+    window.markSelections(marks);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    rules.onWindowCreated();
+    runner.arrive();
+  }
+
+  // Field 1 holds the text, and every field its form.
+  void typeIntoFieldOne(const char* utf8) {
+    window.field(1)->setPlainText(QString::fromUtf8(utf8));
+    QTest::keyRelease(window.field(1), Qt::Key_A);
+    runner.arrive();
+    QCoreApplication::processEvents();
+  }
+
+  // Selects shown units [from, to) of a field, as the mouse would.
+  void select(int field, int from, int to) {
+    FieldEdit* edit = window.field(field);
+    edit->setFocus();
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(edit->positionOf(from));
+    cursor.setPosition(edit->positionOf(to), QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    QCoreApplication::processEvents();
+  }
+
+  // The text a field's mark covers; empty for none.
+  QString markIn(int field) const {
+    const QList<QTextEdit::ExtraSelection> selections = window.field(field)->extraSelections();
+    if (selections.empty()) return {};
+    const QTextCursor& cursor = selections.front().cursor;
+    return window.field(field)->textBetween(cursor.selectionStart(), cursor.selectionEnd());
+  }
+
+  HeldRunner runner;
+  MainWindow window;
+  FieldRules rules{window, runner};
+  SelectionMarks marks{rules};
+};
+
+TEST_F(SelectionMarkerTest, ASelectionInFieldOneMarksItsFormInEveryField) {
+  typeIntoFieldOne("中文abc");
+  select(1, 1, 2);  // 文
+  const std::vector<std::pair<int, const char*>> expected{
+      {1, "文"},        {2, "\\u6587"},    {3, "\\U00006587"}, {4, "&#25991;"},        {5, "&#x6587;"},
+      {6, ""},          {7, "\\xE6\\x96\\x87"}, {8, "\\346\\226\\207"}, {9, "5paH"}, {10, "=E6=96=87"},
+      {11, "%E6%96%87"}, {12, "5paH"},   {13, "%u6587"},     {14, "文"},             {17, "206,196"},
+      {18, "E69687"}};
+  for (const auto& [field, mark] : expected) EXPECT_EQ(markIn(field), QString::fromUtf8(mark)) << "field " << field;
+  EXPECT_EQ(window.linkBox()->text(), QString::fromUtf8("U+6587 文  UTF-8 E6 96 87  GBK CE C4"));
+  EXPECT_EQ(window.field(2)->extraSelections().front().format.background().color(),
+            QColor(0xFF, 0xE3, 0x8C));
+
+  // Punycode copies the basic characters only: "a" is marked, "文" never.
+  select(1, 1, 3);
+  EXPECT_EQ(markIn(6), "a");
+  EXPECT_EQ(window.linkBox()->text(), "");  // two characters
+}
+
+TEST_F(SelectionMarkerTest, ASelectionThatCutsAnEscapeMarksItsWholeCharacters) {
+  typeIntoFieldOne("中文abc");
+  select(2, 3, 8);  // "E2D\u6"
+  EXPECT_EQ(markIn(1), QString::fromUtf8("中文"));
+  EXPECT_EQ(markIn(2), "\\u4E2D\\u6587");
+  EXPECT_EQ(markIn(9), "5Lit5paH");
+  // The frame of the MIME word stands for no character.
+  select(12, 0, 5);
+  for (int field = 1; field <= FIELD_COUNT; ++field) EXPECT_EQ(markIn(field), "") << "field " << field;
+}
+
+TEST_F(SelectionMarkerTest, TheCaretInFieldOneTellsTheCharacterAfterIt) {
+  typeIntoFieldOne("a中");
+  select(1, 1, 1);
+  EXPECT_EQ(window.linkBox()->text(), QString::fromUtf8("U+4E2D 中  UTF-8 E4 B8 AD  GBK D6 D0"));
+  select(1, 0, 0);
+  EXPECT_EQ(window.linkBox()->text(), QString::fromUtf8("U+0061 a  UTF-8 61  GBK 61"));
+  for (int field = 1; field <= FIELD_COUNT; ++field) EXPECT_EQ(markIn(field), "") << "an empty selection, field " << field;
+}
+
+TEST_F(SelectionMarkerTest, AnEditClearsTheMarks) {
+  typeIntoFieldOne("中文abc");
+  select(1, 0, 2);
+  ASSERT_EQ(markIn(2), "\\u4E2D\\u6587");
+  window.field(1)->textCursor().insertText("x");
+  QCoreApplication::processEvents();
+  for (int field = 1; field <= FIELD_COUNT; ++field) EXPECT_EQ(markIn(field), "") << "field " << field;
+}
+
+TEST_F(SelectionMarkerTest, AWaitingFieldShowsItsMarkWhenItsResultLands) {
+  window.field(1)->setPlainText(QString::fromUtf8("中文"));
+  QTest::keyRelease(window.field(1), Qt::Key_A);
+  runner.arriveOne();  // one field's result; the others wait
+  QCoreApplication::processEvents();
+  select(1, 0, 1);
+  int marked = 0;
+  for (int field = 2; field <= FIELD_COUNT; ++field) marked += !markIn(field).isEmpty();
+  EXPECT_LE(marked, 2);  // the field that landed (and a field that wraps it)
+  runner.arrive();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(markIn(2), "\\u4E2D");
+  EXPECT_EQ(markIn(9), "5Lit");
+}
+
+TEST_F(SelectionMarkerTest, AFieldScrollsToAMarkOutOfViewButTheSelectedFieldStays) {
+  std::string lines;
+  for (int i = 0; i < 400; ++i) lines += "中文abc\n";
+  typeIntoFieldOne(lines.c_str());
+  FieldEdit* plain = window.field(1);
+  plain->verticalScrollBar()->setValue(plain->verticalScrollBar()->maximum());
+  const int plainScroll = plain->verticalScrollBar()->value();
+  ASSERT_EQ(window.field(2)->verticalScrollBar()->value(), 0);
+  const int last = 400 * 6 - 2;  // "c" in the last line
+  select(1, last, last + 1);
+  EXPECT_EQ(plain->verticalScrollBar()->value(), plainScroll);
+  FieldEdit* escapes = window.field(2);
+  const QTextCursor mark = escapes->extraSelections().front().cursor;
+  QTextCursor start(escapes->document());
+  start.setPosition(mark.selectionStart());
+  EXPECT_TRUE(escapes->viewport()->rect().intersects(escapes->cursorRect(start)));
+
+  // A mark already in view is left where it is.
+  const int escapesScroll = escapes->verticalScrollBar()->value();
+  select(1, last - 1, last + 1);
+  EXPECT_EQ(escapes->verticalScrollBar()->value(), escapesScroll);
+}
+
+}  // namespace
+}  // namespace varnelo
