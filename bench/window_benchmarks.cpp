@@ -14,6 +14,7 @@
 
 #include "app/window/field_edit.h"
 #include "app/rules/field_rules.h"
+#include "app/rules/selection_marks.h"
 #include "app/window/main_window.h"
 #include "refresh/worker_pool.h"
 #include "bench/mixed_text.h"
@@ -81,10 +82,12 @@ struct WindowUnderTest {
   PendingCount pending{window};
   FirstWrites writes{window};
   FieldRules rules{writes, workers};
+  SelectionMarks marks{rules};
 
   WindowUnderTest() {
     rules.showActivityIn(pending);
     window.connect(rules);
+    window.markSelections(marks);
     window.show();
     window.field(PLAIN_TEXT_FIELD)->setFocus();
     rules.onWindowCreated();
@@ -207,6 +210,44 @@ BENCHMARK(BM_WindowKeystroke)
     ->ArgNames({"bytes", "edit"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+enum Place { START, MIDDLE, END };
+
+// A new selection of ten characters near a place of a 1 MB text, in field 1
+// or in field 9 (Base64), until every field shows its mark: the work of the
+// window's thread. "first_ms": the first selection after the text came,
+// which counts field 1's characters once.
+void BM_WindowMark(benchmark::State& state) {
+  WindowUnderTest test;
+  test.plain()->setPlainText(shown(mixedChineseText(1 << 20)));
+  QTest::keyRelease(test.plain(), Qt::Key_Control);
+  test.settle();
+  const int field = static_cast<int>(state.range(1));
+  FieldEdit* edit = test.window.field(field);
+  const int length = edit->document()->characterCount() - 1;
+  const int place = state.range(0) == START ? 20 : state.range(0) == MIDDLE ? length / 2 : length - 40;
+  edit->setFocus();
+  QCoreApplication::processEvents();
+  int shift = 0;
+  auto select = [&] {
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(place + shift);
+    cursor.setPosition(place + shift + 10, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    QCoreApplication::processEvents();  // the marks are worked out once the selection's events are done
+    shift = (shift + 1) % 8;
+  };
+  QElapsedTimer first;
+  first.start();
+  select();
+  const double firstMs = static_cast<double>(first.nsecsElapsed()) / 1e6;
+  for (auto _ : state) select();
+  state.counters["first_ms"] = benchmark::Counter(firstMs);
+}
+BENCHMARK(BM_WindowMark)
+    ->ArgsProduct({{START, MIDDLE, END}, {PLAIN_TEXT_FIELD, 9}})
+    ->ArgNames({"place", "field"})
+    ->Unit(benchmark::kMillisecond);
 
 // Writing one field's new result into its widget: field 2's escapes of a
 // mixed text, which differ from what the field showed by one character.

@@ -95,6 +95,32 @@ size_t displayLength(std::string_view text) { return walkDisplay(text, SIZE_MAX)
 
 size_t byteOffsetOfDisplay(std::string_view text, size_t units) { return walkDisplay(text, units).first; }
 
+DisplayIndex::DisplayIndex(std::string_view text) : text_(text), unitForByte_(isPlainAscii(text)) {
+  if (unitForByte_) return;
+  checkpoints_.emplace_back(0, 0);
+  for (size_t byte = 0, units = 0; byte < text.size();) {
+    const size_t next = displayCut(text, byte, DISPLAY_CHECKPOINT);
+    units += displayLength(text.substr(byte, next - byte));
+    checkpoints_.emplace_back(next, units);
+    byte = next;
+  }
+}
+
+size_t DisplayIndex::displayOffsetOf(size_t byte) const {
+  byte = std::min(byte, text_.size());
+  if (unitForByte_) return byte;
+  const auto checkpoint = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), std::make_pair(byte, SIZE_MAX)) - 1;
+  return checkpoint->second + displayLength(text_.substr(checkpoint->first, byte - checkpoint->first));
+}
+
+size_t DisplayIndex::byteOffsetOf(size_t units) const {
+  if (unitForByte_) return std::min(units, text_.size());
+  const auto checkpoint =
+      std::upper_bound(checkpoints_.begin(), checkpoints_.end(), units,
+                       [](size_t value, const std::pair<size_t, size_t>& point) { return value < point.second; }) - 1;
+  return checkpoint->first + byteOffsetOfDisplay(text_.substr(checkpoint->first), units - checkpoint->second);
+}
+
 bool hasUniformLineBreaks(std::string_view text) {
   if (lineBreakOf(text) == u"\n") return text.find('\r') == std::string_view::npos;
   for (size_t at = text.find_first_of("\r\n"); at != std::string_view::npos; at = text.find_first_of("\r\n", at + 2))

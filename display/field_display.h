@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "native/field_text.h"
 
@@ -22,6 +24,24 @@ size_t displayLength(std::string_view text);
 // Where in text the display text's first `units` units end (text.size() if
 // the text shows fewer).
 size_t byteOffsetOfDisplay(std::string_view text, size_t units);
+
+// A text's places in its display text and back, found without a walk from
+// its beginning: a text shown unit for byte (ASCII without CR, as most forms
+// are) needs none, any other keeps a checkpoint every DISPLAY_CHECKPOINT bytes.
+class DisplayIndex {
+ public:
+  static constexpr size_t DISPLAY_CHECKPOINT = 64 << 10;
+  // The text must outlive the index.
+  explicit DisplayIndex(std::string_view text);
+  // displayLength of the text up to `byte`, and byteOffsetOfDisplay.
+  size_t displayOffsetOf(size_t byte) const;
+  size_t byteOffsetOf(size_t units) const;
+
+ private:
+  std::string_view text_;
+  bool unitForByte_;
+  std::vector<std::pair<size_t, size_t>> checkpoints_;  // a byte where a character starts, and the units before it
+};
 
 // Whether every line break in text is lineBreakOf(text): only then does such
 // a text come back from its display text byte for byte, so that an edit of it

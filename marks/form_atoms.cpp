@@ -87,22 +87,37 @@ const std::array<AtomShape, FIELD_COUNT + 1> FORM_SHAPES{{
     {Shape::PerCharacter, [](char16_t u) { return 2 * utf8Length(u); }},  // 18 hex of UTF-8
 }};
 
-// The bytes code page 936 gives a BMP character: 2 for the double-byte ones,
-// 1 for the rest (single bytes, and "?" for a character it lacks).
-const std::vector<unsigned char>& codePage936Lengths() {
-  static const std::vector<unsigned char> lengths = [] {
-    std::vector<unsigned char> table(0x10000, 1);
+// What the UTF-16LE reading needs of each BMP unit: the bytes code page 936
+// gives it as a character (2 for the double-byte ones; 1 for the rest, "?"
+// for one it lacks), and whether it is a non-spacing mark, which composes
+// with the character before it.
+struct UnitFacts {
+  unsigned char codePageLength = 1;
+  bool nonSpacingMark = false;
+};
+const std::vector<UnitFacts>& unitFacts() {
+  static const std::vector<UnitFacts> facts = [] {
+    std::vector<UnitFacts> table(0x10000);
     std::string pairs;
     for (int lead = 0x81; lead <= 0xFE; ++lead)
       for (int trail = 0x40; trail <= 0xFE; ++trail)
         if (trail != 0x7F) pairs += {static_cast<char>(lead), static_cast<char>(trail)};
-    for (char16_t unit : decodeCp936(pairs)) table[unit] = 2;
+    for (char16_t unit : decodeCp936(pairs)) table[unit].codePageLength = 2;
+    for (UChar32 c = 0; c < 0x10000; ++c) table[static_cast<size_t>(c)].nonSpacingMark = u_charType(c) == U_NON_SPACING_MARK;
     return table;
   }();
-  return lengths;
+  return facts;
 }
 
-bool isNonSpacingMark(UChar32 c) { return c >= 0x300 && u_charType(c) == U_NON_SPACING_MARK; }
+bool isNonSpacingMark(UChar32 c) {
+  return c < 0x10000 ? unitFacts()[static_cast<size_t>(c)].nonSpacingMark : u_charType(c) == U_NON_SPACING_MARK;
+}
+
+size_t byteListLength(unsigned char byte) { return 2 + (byte >= 10) + (byte >= 100); }  // its number and a comma
+
+char16_t utf16leUnit(const FieldText& bytes, size_t j) {
+  return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * j]) | static_cast<unsigned char>(bytes[2 * j + 1]) << 8);
+}
 
 // Calls visit(atom) for each atom of the form from `start` on, in order,
 // until visit returns false or the form ends.
@@ -138,8 +153,8 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start,
       return;
     }
     case Shape::ByteList: {
-      size_t form = 1;  // after "{"
-      for (size_t byte = 0, character = 0; byte < bytes.size(); ++byte) {
+      size_t form = start.form;
+      for (size_t byte = start.byte, character = start.byte; byte < bytes.size(); ++byte) {
         if (byte == character + plain.characterLength(character)) character = byte;
         const size_t length = digits(static_cast<unsigned char>(bytes[byte]), 10);
         if (!visit(Atom{character, character + plain.characterLength(character), form, form + length})) return;
@@ -148,21 +163,18 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start,
       return;
     }
     case Shape::Utf16leReading: {
-      const std::vector<unsigned char>& lengths = codePage936Lengths();
+      const std::vector<UnitFacts>& facts = unitFacts();
       const size_t count = bytes.size() / 2;
-      auto unitAt = [&](size_t j) -> char16_t {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * j]) |
-                                     static_cast<unsigned char>(bytes[2 * j + 1]) << 8);
-      };
+      auto unitAt = [&](size_t j) { return utf16leUnit(bytes, j); };
       auto codePointAt = [&](size_t& j) -> UChar32 {  // and moves j past it
         const char16_t lead = unitAt(j++);
         if (U16_IS_LEAD(lead) && j < count && U16_IS_TRAIL(unitAt(j))) return U16_GET_SUPPLEMENTARY(lead, unitAt(j++));
         return lead;
       };
-      for (size_t j = 0, form = 0; j < count;) {
+      for (size_t j = start.byte / 2, form = start.form; j < count;) {
         const size_t from = j;
         const UChar32 base = codePointAt(j);
-        size_t formLength = base > 0xFFFF ? 1 : lengths[static_cast<size_t>(base)];
+        size_t formLength = base > 0xFFFF ? 1 : facts[static_cast<size_t>(base)].codePageLength;
         for (size_t next = j; next < count && isNonSpacingMark(codePointAt(next));) j = next;
         // A base with marks may be composed: only then is the real conversion needed.
         if (j > from + 1 && !(base > 0xFFFF && j == from + 2))
@@ -173,8 +185,8 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start,
       return;
     }
     case Shape::Punycode: {
-      size_t form = 0;
-      for (size_t byte = 0; byte < bytes.size(); byte += plain.characterLength(byte)) {
+      size_t form = start.form;
+      for (size_t byte = start.byte; byte < bytes.size(); byte += plain.characterLength(byte)) {
         if (static_cast<unsigned char>(bytes[byte]) >= 0x80) continue;
         if (!visit(Atom{byte, byte + 1, form, form + 1})) return;
         ++form;
@@ -184,6 +196,65 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start,
     case Shape::SameBytes:
       return;  // worked out directly
   }
+}
+
+// A byte list's atoms from the character that holds a byte of field 1, or
+// the byte whose number holds a byte of the form; counted in one pass over
+// the bytes before it, which needs no atoms.
+WalkStart byteListStart(const PlainIndex& plain, std::optional<size_t> plainByte, std::optional<size_t> formByte) {
+  const FieldText& bytes = plain.bytes();
+  size_t byte = 0, form = 1;  // after "{"
+  if (plainByte) {
+    for (const size_t end = std::min(*plainByte, bytes.size()); byte < end; ++byte)
+      form += byteListLength(static_cast<unsigned char>(bytes[byte]));
+  } else {
+    for (; byte < bytes.size(); ++byte) {
+      const size_t next = form + byteListLength(static_cast<unsigned char>(bytes[byte]));
+      if (next > *formByte) break;
+      form = next;
+    }
+  }
+  // Back to the start of the character that holds that byte.
+  const size_t unit = plain.unitAt(byte), character = plain.byteOf(unit);
+  for (; byte > character; --byte) form -= byteListLength(static_cast<unsigned char>(bytes[byte - 1]));
+  return {unit, character, form};
+}
+
+// Punycode's copies from the character that holds a byte of field 1, or the
+// basic character copied to a byte of the form: the count of basic
+// characters (one unit below 0x80 each) before it.
+WalkStart punycodeStart(const PlainIndex& plain, std::optional<size_t> plainByte, std::optional<size_t> formByte) {
+  const std::u16string& units = plain.units();
+  const size_t end = plainByte ? plain.unitAt(*plainByte) : units.size();
+  size_t unit = 0, form = 0;
+  for (; unit < end; ++unit) {
+    if (units[unit] >= 0x80) continue;
+    if (formByte && form == *formByte) break;
+    ++form;
+  }
+  return {unit, plain.byteOf(unit), form};
+}
+
+// The UTF-16LE reading's characters from the one that holds a byte of field
+// 1, or a byte of the form. Where no unit before it composes or pairs with
+// another, each unit is one character and the bytes before it are summed in
+// one pass; otherwise from the beginning.
+WalkStart utf16leStart(const PlainIndex& plain, std::optional<size_t> plainByte, std::optional<size_t> formByte) {
+  const FieldText& bytes = plain.bytes();
+  const std::vector<UnitFacts>& facts = unitFacts();
+  const size_t count = bytes.size() / 2, end = plainByte ? std::min(*plainByte / 2, count) : count;
+  auto special = [&](char16_t unit) { return facts[unit].nonSpacingMark || U16_IS_SURROGATE(unit); };
+  size_t j = 0, form = 0;
+  for (; j < end; ++j) {
+    const char16_t unit = utf16leUnit(bytes, j);
+    if (special(unit)) return {};
+    const size_t next = form + facts[unit].codePageLength;
+    if (formByte && next > *formByte) break;
+    form = next;
+  }
+  // A mark or a surrogate at j belongs to the character before it.
+  if (j < count && j > 0 && special(utf16leUnit(bytes, j))) form -= facts[utf16leUnit(bytes, --j)].codePageLength;
+  return {0, 2 * j, form};
 }
 
 const ConversionField& shapeRow(int field) {
@@ -199,6 +270,9 @@ WalkStart startFor(int field, const PlainIndex& plain, const FormOfPlain& form, 
   const size_t prefix = std::strlen(fieldRow(field).wraps.prefix);
   const SplicedForm* pieces = form.pieces;
   const Shape shape = FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)].shape;
+  if (shape == Shape::ByteList) return byteListStart(plain, plainByte, formByte);
+  if (shape == Shape::Punycode) return punycodeStart(plain, plainByte, formByte);
+  if (shape == Shape::Utf16leReading) return utf16leStart(plain, plainByte, formByte);
   if (!pieces || pieces->inputCuts.size() < 2 || (shape != Shape::PerCharacter && shape != Shape::Base64) ||
       pieces->input->bytes().size() != plain.bytes().size())
     return {0, 0, prefix};
@@ -242,19 +316,22 @@ std::optional<std::pair<Atom, Atom>> touchedAtoms(const AtomShape& shape, const 
                                                   WalkStart firstStart, WalkStart lastStart, Touches touches,
                                                   After after) {
   std::optional<Atom> first, last;
+  // Both ends from one walk, unless the last place lies in a later piece.
+  const bool oneWalk = lastStart.form <= firstStart.form;
   walkAtoms(shape, plain, firstStart, [&](const Atom& atom) {
     if (after(atom)) return false;
     if (!touches(atom)) return true;
-    first = atom;
-    return false;
+    if (!first) first = atom;
+    last = atom;
+    return oneWalk;
   });
   if (!first) return std::nullopt;
-  last = first;
-  walkAtoms(shape, plain, lastStart.form > firstStart.form ? lastStart : firstStart, [&](const Atom& atom) {
-    if (after(atom)) return false;
-    if (touches(atom)) last = atom;
-    return true;
-  });
+  if (!oneWalk)
+    walkAtoms(shape, plain, lastStart, [&](const Atom& atom) {
+      if (after(atom)) return false;
+      if (touches(atom)) last = atom;
+      return true;
+    });
   return std::make_pair(*first, *last);
 }
 

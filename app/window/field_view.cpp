@@ -198,6 +198,14 @@ void FieldView::finishShowing() {
   if (stillShowing()) showMore(text_->size());
 }
 
+const DisplayIndex& FieldView::displayIndex() {
+  if (indexed_ != text_.get() || !displayIndex_) {
+    displayIndex_ = std::make_unique<DisplayIndex>(*text_);
+    indexed_ = text_.get();
+  }
+  return *displayIndex_;
+}
+
 void FieldView::setWaiting(bool waiting) {
   if (waiting_ == waiting) return;
   waiting_ = waiting;

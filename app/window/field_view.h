@@ -2,6 +2,7 @@
 #include <QObject>
 #include <memory>
 
+#include "display/field_display.h"
 #include "native/field_text.h"
 
 namespace varnelo {
@@ -25,6 +26,8 @@ class FieldView : public QObject {
   // field since (the bytes then say nothing of what it shows).
   const std::shared_ptr<const FieldText>& heldText() const { return text_; }
   bool editedSinceRead() const { return editedSinceRead_; }
+  // The places of those bytes in what the field shows.
+  const DisplayIndex& displayIndex();
 
   // The field's bytes; the user's changes read back, only where they touched
   // the text when the rest would come back as it was.
@@ -80,6 +83,9 @@ class FieldView : public QObject {
   bool waiting_ = false;
   bool editPosted_ = false;
   bool changing_ = false;  // the user's change is being reported
+  // Made for text_ when first asked for.
+  std::unique_ptr<DisplayIndex> displayIndex_;
+  const FieldText* indexed_ = nullptr;
 };
 
 }  // namespace varnelo

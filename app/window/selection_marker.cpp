@@ -46,9 +46,9 @@ void SelectionMarker::update() {
   const bool known = marks_ && source && !source->editedSinceRead() && !plain.editedSinceRead();
   if (known) {
     const QTextCursor cursor = source->edit()->textCursor();
-    const std::string_view text = *source->heldText();
+    const DisplayIndex& shown = source->displayIndex();
     const auto offset = [&](int position) {
-      return byteOffsetOfDisplay(text, static_cast<size_t>(source->edit()->shownOffsetOf(position)));
+      return shown.byteOffsetOf(static_cast<size_t>(source->edit()->shownOffsetOf(position)));
     };
     const size_t from = offset(cursor.selectionStart()), to = offset(cursor.selectionEnd());
     if (from < to) {
@@ -79,9 +79,9 @@ void SelectionMarker::showMark(int field, const std::optional<Stretch>& mark) {
   FieldEdit* edit = view.edit();
   std::optional<std::pair<qsizetype, qsizetype>> shown;
   if (mark && !view.waiting()) {
-    const std::string_view text = *view.heldText();
-    const auto start = static_cast<qsizetype>(displayLength(text.substr(0, mark->start)));
-    shown.emplace(start, start + static_cast<qsizetype>(displayLength(text.substr(mark->start, mark->end - mark->start))));
+    const DisplayIndex& index = view.displayIndex();
+    shown.emplace(static_cast<qsizetype>(index.displayOffsetOf(mark->start)),
+                  static_cast<qsizetype>(index.displayOffsetOf(mark->end)));
   }
   if (shown == shown_[field]) return;
   shown_[field] = shown;
