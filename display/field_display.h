@@ -30,7 +30,7 @@ size_t byteOffsetOfDisplay(std::string_view text, size_t units);
 // are) needs none, any other keeps a checkpoint every DISPLAY_CHECKPOINT bytes.
 class DisplayIndex {
  public:
-  static constexpr size_t DISPLAY_CHECKPOINT = 64 << 10;
+  static constexpr size_t DISPLAY_CHECKPOINT = 8 << 10;
   // The text must outlive the index.
   explicit DisplayIndex(std::string_view text);
   // displayLength of the text up to `byte`, and byteOffsetOfDisplay.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "native/chinese_variants.h"
 #include "native/codepage936.h"
 
 namespace varnelo {
@@ -28,7 +29,8 @@ struct WalkStart {
 enum class Shape {
   PerCharacter,    // each character's own form, one after another
   Base64,          // three UTF-8 bytes to four letters
-  SameBytes,       // each character to one of the same byte length
+  SameBytes,       // the text itself
+  Traditional,     // each character to one other, "?" where code page 936 lacks it
   ByteList,        // "{" and each byte's decimal number, comma-separated
   Utf16leReading,  // two bytes to one UTF-16 unit, read as a character
   Punycode,        // the basic characters copied, then an encoded part
@@ -80,7 +82,7 @@ const std::array<AtomShape, FIELD_COUNT + 1> FORM_SHAPES{{
     {Shape::PerCharacter, urlLength},                                    // 11
     {Shape::Base64},                                                     // 12 wraps 9
     {Shape::PerCharacter, engineEscapeLength},                           // 13 escape
-    {Shape::SameBytes},                                                  // 14 Traditional
+    {Shape::Traditional},                                                // 14
     {Shape::PerCharacter, utf8Length},                                   // 15 UTF-8 bytes
     {Shape::Utf16leReading},                                             // 16
     {Shape::ByteList},                                                   // 17
@@ -113,11 +115,7 @@ bool isNonSpacingMark(UChar32 c) {
   return c < 0x10000 ? unitFacts()[static_cast<size_t>(c)].nonSpacingMark : u_charType(c) == U_NON_SPACING_MARK;
 }
 
-size_t byteListLength(unsigned char byte) { return 2 + (byte >= 10) + (byte >= 100); }  // its number and a comma
 
-char16_t utf16leUnit(const FieldText& bytes, size_t j) {
-  return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * j]) | static_cast<unsigned char>(bytes[2 * j + 1]) << 8);
-}
 
 // Calls visit(atom) for each atom of the form from `start` on, in order,
 // until visit returns false or the form ends.
@@ -165,7 +163,10 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start,
     case Shape::Utf16leReading: {
       const std::vector<UnitFacts>& facts = unitFacts();
       const size_t count = bytes.size() / 2;
-      auto unitAt = [&](size_t j) { return utf16leUnit(bytes, j); };
+      auto unitAt = [&](size_t j) -> char16_t {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * j]) |
+                                     static_cast<unsigned char>(bytes[2 * j + 1]) << 8);
+      };
       auto codePointAt = [&](size_t& j) -> UChar32 {  // and moves j past it
         const char16_t lead = unitAt(j++);
         if (U16_IS_LEAD(lead) && j < count && U16_IS_TRAIL(unitAt(j))) return U16_GET_SUPPLEMENTARY(lead, unitAt(j++));
@@ -193,68 +194,46 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start,
       }
       return;
     }
+    case Shape::Traditional: {
+      for (size_t byte = start.byte, form = start.form; byte < bytes.size();) {
+        const size_t length = plain.characterLength(byte);
+        // A form the code page lacks is the one byte "?", and the rest moves up.
+        const size_t formLength = length == 2 && toTraditionalChinese(bytes.substr(byte, 2))[1] == ' ' ? 1 : length;
+        if (!visit(Atom{byte, byte + length, form, form + formLength})) return;
+        byte += length;
+        form += formLength;
+      }
+      return;
+    }
     case Shape::SameBytes:
       return;  // worked out directly
   }
 }
 
-// A byte list's atoms from the character that holds a byte of field 1, or
-// the byte whose number holds a byte of the form; counted in one pass over
-// the bytes before it, which needs no atoms.
-WalkStart byteListStart(const PlainIndex& plain, std::optional<size_t> plainByte, std::optional<size_t> formByte) {
-  const FieldText& bytes = plain.bytes();
-  size_t byte = 0, form = 1;  // after "{"
-  if (plainByte) {
-    for (const size_t end = std::min(*plainByte, bytes.size()); byte < end; ++byte)
-      form += byteListLength(static_cast<unsigned char>(bytes[byte]));
-  } else {
-    for (; byte < bytes.size(); ++byte) {
-      const size_t next = form + byteListLength(static_cast<unsigned char>(bytes[byte]));
-      if (next > *formByte) break;
-      form = next;
-    }
+// Where a walk over a form without cuts starts: the checkpoint before the
+// place, once a first walk over the whole form has made them.
+WalkStart checkpointStart(const AtomShape& shape, const PlainIndex& plain, WalkCheckpoints* checkpoints,
+                          std::optional<size_t> plainByte, std::optional<size_t> formByte) {
+  const WalkStart beginning{0, 0, shape.shape == Shape::ByteList ? size_t{1} : 0};  // a byte list starts with "{"
+  if (!checkpoints) return beginning;
+  constexpr size_t ATOMS_PER_CHECKPOINT = 1024;
+  if (!checkpoints->made) {
+    checkpoints->made = true;
+    size_t atoms = 0, lastPlain = SIZE_MAX;
+    walkAtoms(shape, plain, beginning, [&](const Atom& atom) {
+      // A byte list's second byte of a character starts no walk.
+      if (atom.plainFrom != lastPlain && atoms++ % ATOMS_PER_CHECKPOINT == 0)
+        checkpoints->places.push_back({atom.plainFrom, atom.formFrom});
+      lastPlain = atom.plainFrom;
+      return true;
+    });
   }
-  // Back to the start of the character that holds that byte.
-  const size_t unit = plain.unitAt(byte), character = plain.byteOf(unit);
-  for (; byte > character; --byte) form -= byteListLength(static_cast<unsigned char>(bytes[byte - 1]));
-  return {unit, character, form};
-}
-
-// Punycode's copies from the character that holds a byte of field 1, or the
-// basic character copied to a byte of the form: the count of basic
-// characters (one unit below 0x80 each) before it.
-WalkStart punycodeStart(const PlainIndex& plain, std::optional<size_t> plainByte, std::optional<size_t> formByte) {
-  const std::u16string& units = plain.units();
-  const size_t end = plainByte ? plain.unitAt(*plainByte) : units.size();
-  size_t unit = 0, form = 0;
-  for (; unit < end; ++unit) {
-    if (units[unit] >= 0x80) continue;
-    if (formByte && form == *formByte) break;
-    ++form;
-  }
-  return {unit, plain.byteOf(unit), form};
-}
-
-// The UTF-16LE reading's characters from the one that holds a byte of field
-// 1, or a byte of the form. Where no unit before it composes or pairs with
-// another, each unit is one character and the bytes before it are summed in
-// one pass; otherwise from the beginning.
-WalkStart utf16leStart(const PlainIndex& plain, std::optional<size_t> plainByte, std::optional<size_t> formByte) {
-  const FieldText& bytes = plain.bytes();
-  const std::vector<UnitFacts>& facts = unitFacts();
-  const size_t count = bytes.size() / 2, end = plainByte ? std::min(*plainByte / 2, count) : count;
-  auto special = [&](char16_t unit) { return facts[unit].nonSpacingMark || U16_IS_SURROGATE(unit); };
-  size_t j = 0, form = 0;
-  for (; j < end; ++j) {
-    const char16_t unit = utf16leUnit(bytes, j);
-    if (special(unit)) return {};
-    const size_t next = form + facts[unit].codePageLength;
-    if (formByte && next > *formByte) break;
-    form = next;
-  }
-  // A mark or a surrogate at j belongs to the character before it.
-  if (j < count && j > 0 && special(utf16leUnit(bytes, j))) form -= facts[utf16leUnit(bytes, --j)].codePageLength;
-  return {0, 2 * j, form};
+  const size_t side = plainByte ? 0 : 1, place = plainByte ? *plainByte : *formByte;
+  const auto after = std::upper_bound(checkpoints->places.begin(), checkpoints->places.end(), place,
+                                      [side](size_t value, const std::array<size_t, 2>& point) { return value < point[side]; });
+  if (after == checkpoints->places.begin()) return beginning;
+  const std::array<size_t, 2>& point = *(after - 1);
+  return {plain.unitAt(point[0]), point[0], point[1]};
 }
 
 const ConversionField& shapeRow(int field) {
@@ -270,9 +249,10 @@ WalkStart startFor(int field, const PlainIndex& plain, const FormOfPlain& form, 
   const size_t prefix = std::strlen(fieldRow(field).wraps.prefix);
   const SplicedForm* pieces = form.pieces;
   const Shape shape = FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)].shape;
-  if (shape == Shape::ByteList) return byteListStart(plain, plainByte, formByte);
-  if (shape == Shape::Punycode) return punycodeStart(plain, plainByte, formByte);
-  if (shape == Shape::Utf16leReading) return utf16leStart(plain, plainByte, formByte);
+  if (shape == Shape::ByteList || shape == Shape::Punycode || shape == Shape::Utf16leReading ||
+      shape == Shape::Traditional)
+    return checkpointStart(FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)], plain, form.checkpoints, plainByte,
+                           formByte);
   if (!pieces || pieces->inputCuts.size() < 2 || (shape != Shape::PerCharacter && shape != Shape::Base64) ||
       pieces->input->bytes().size() != plain.bytes().size())
     return {0, 0, prefix};
@@ -288,7 +268,7 @@ WalkStart startFor(int field, const PlainIndex& plain, const FormOfPlain& form, 
     piece = static_cast<size_t>(std::upper_bound(pieces->outputCuts.begin(), pieces->outputCuts.end(), place) -
                                 pieces->outputCuts.begin()) - 1;
   }
-  piece = std::min(piece, pieces->inputCuts.size() - 1);
+  piece = std::min(piece, pieces->inputCuts.size() - 2);  // the last cut is the end
   const size_t cut = pieces->inputCuts[piece];
   WalkStart start;
   start.unit = cutInBytes ? plain.unitAt(cut) : cut;

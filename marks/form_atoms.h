@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <optional>
+#include <vector>
 #include <string_view>
 
 #include "marks/plain_index.h"
@@ -13,12 +15,21 @@ struct Stretch {
   bool operator==(const Stretch&) const = default;
 };
 
+// Places a walk over a form that is not cut in pieces may start from: made
+// by the first mark of a text, for the later marks of the same text.
+struct WalkCheckpoints {
+  bool made = false;
+  std::vector<std::array<size_t, 2>> places;  // a byte of field 1 and of the form where atoms start
+};
+
 // A converter field's text that is its form of field 1's text, with the
 // spliced form it is the output of where known (for a wrapping field, the
-// wrapped field's), whose cuts let a mark be worked out near its ends alone.
+// wrapped field's), whose cuts let a mark be worked out near its ends alone,
+// and the checkpoints kept for a form without cuts.
 struct FormOfPlain {
   std::string_view text;
   const SplicedForm* pieces = nullptr;
+  WalkCheckpoints* checkpoints = nullptr;
 };
 
 // The stretch of the field's form that stands for the stretch of field 1

@@ -19,6 +19,7 @@ std::shared_ptr<const PlainIndex> SelectionMarks::plainIndex(std::string_view pl
     if (auto form = rules_.shownForm(field); form && form->input->bytes() == plainText) input = form->input;
   if (!input) input = std::make_shared<const ConversionInput>(FieldText(plainText));
   plain_ = std::make_shared<const PlainIndex>(std::move(input));
+  checkpoints_ = {};
   return plain_;
 }
 
@@ -40,12 +41,12 @@ FieldMarks SelectionMarks::marks(int field, Stretch selection, const FieldTexts&
     forms[number] = rules_.shownForm(number);
     if (forms[number] && (forms[number]->input == sources.plain->input() ||
                           forms[number]->input->bytes() == sources.plain->bytes()))
-      sources.forms[number] = FormOfPlain{texts[number], forms[number].get()};
+      sources.forms[number] = FormOfPlain{texts[number], forms[number].get(), &checkpoints_[number]};
   }
   // The selected field may hold the user's own text, which is still a form
   // of field 1's text when it is the one the field would show.
   if (field != PLAIN_TEXT_FIELD && !sources.forms[field] && !rules_.waits(field) && isFormOfPlain(field, texts[field]))
-    sources.forms[field] = FormOfPlain{texts[field], nullptr};
+    sources.forms[field] = FormOfPlain{texts[field], nullptr, &checkpoints_[field]};
   return marksOfSelection(field, selection, sources);
 }
 

@@ -33,6 +33,7 @@ class SelectionMarks {
 
   const FieldRules& rules_;
   std::shared_ptr<const PlainIndex> plain_;
+  std::array<WalkCheckpoints, FIELD_COUNT + 1> checkpoints_;  // for plain_
   struct Checked {
     int field = 0;
     std::shared_ptr<const PlainIndex> plain;

@@ -1,0 +1,38 @@
+// The marks of a selection in a 1 MB text, without a window: every field's
+// mark worked out from the forms' pieces, as the window's thread does it.
+#include <benchmark/benchmark.h>
+
+#include "app/rules/field_rules.h"
+#include "app/rules/memory_window.h"
+#include "app/rules/selection_marks.h"
+#include "bench/mixed_text.h"
+
+namespace varnelo {
+namespace {
+
+// Ten characters near the start, the middle or the end of field 1, or the
+// same stretch of field 9 (Base64).
+void BM_Marks(benchmark::State& state) {
+  MemoryWindow window;
+  FieldRules rules(window);
+  window.connect(rules);
+  window.userEdits(PLAIN_TEXT_FIELD, mixedChineseText(1 << 20));
+  std::array<FieldText, FIELD_COUNT + 1> texts;
+  SelectionMarks::FieldTexts views;
+  for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number)
+    views[number] = texts[number] = window.getFieldText(number);
+  const int field = static_cast<int>(state.range(1));
+  const size_t size = texts[field].size();
+  const size_t place = state.range(0) == 0 ? 20 : state.range(0) == 1 ? size / 2 : size - 40;
+  SelectionMarks marks(rules);
+  marks.marks(field, {place, place + 10}, views);  // field 1's characters counted once
+  size_t shift = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(marks.marks(field, {place + shift, place + shift + 10}, views));
+    shift = (shift + 2) % 16;
+  }
+}
+BENCHMARK(BM_Marks)->ArgsProduct({{0, 1, 2}, {PLAIN_TEXT_FIELD, 9}})->ArgNames({"place", "field"})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varnelo
