@@ -369,6 +369,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   const ConversionField* field = nullptr;
   if (marking) {
     field = command.operands[0] == "1" ? &fieldRow(PLAIN_TEXT_FIELD) : &resolveField(command.operands[0]);
+    if (field->number != PLAIN_TEXT_FIELD && !field->decode.exists())
+      throw Stop{"field " + std::to_string(field->number) + " (" + field->sourceKey +
+                 ") has no decoding: give field 1's text ('mark 1 ...')"};
     characterCount(command.operands[1], "START");
     characterCount(command.operands[2], "LENGTH");
   } else if (!wholeText) {

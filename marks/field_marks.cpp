@@ -12,11 +12,16 @@ FieldMarks marksOfSelection(int field, Stretch selection, const MarkSources& sou
     if (from < to) characters = Stretch{from, to};
   } else if (sources.forms[field]) {
     characters = plainOfForm(field, plain, selection, *sources.forms[field]);
+  } else if (sources.written[field]) {
+    characters = sources.written[field]->plainOf(selection);
   }
   if (!characters) return marks;
   marks[PLAIN_TEXT_FIELD] = characters;
   for (int number = PLAIN_TEXT_FIELD + 1; number <= FIELD_COUNT; ++number)
-    if (sources.forms[number]) marks[number] = markInForm(number, plain, *characters, *sources.forms[number]);
+    if (sources.forms[number])
+      marks[number] = markInForm(number, plain, *characters, *sources.forms[number]);
+    else if (sources.written[number])
+      marks[number] = sources.written[number]->markOf(*characters);
   return marks;
 }
 

@@ -5,15 +5,17 @@
 
 #include "marks/form_atoms.h"
 #include "marks/plain_index.h"
+#include "marks/written_form.h"
 
 namespace varnelo {
 
 // What the marks of a selection are worked out from: field 1's text, and
-// each converter field's text while it is its form of that text (none while
-// it waits for its form, or holds the user's own text).
+// each converter field's text: the form of that text as converted, or the
+// user's own text read as its decode reads it (neither while the field waits).
 struct MarkSources {
   std::shared_ptr<const PlainIndex> plain;
   std::array<std::optional<FormOfPlain>, FIELD_COUNT + 1> forms;  // by field number
+  std::array<const WrittenForm*, FIELD_COUNT + 1> written{};
 };
 
 // A mark per field, by field number (element 0 unused): the stretch of its

@@ -3,14 +3,6 @@
 #include "marks/character_facts.h"
 
 namespace varnelo {
-namespace {
-
-// The longest text of the user's own that is converted to see whether it is
-// a form: a mark must not make the window wait.
-constexpr size_t CHECKED_FORM_LENGTH = 16 << 10;
-
-}  // namespace
-
 std::shared_ptr<const PlainIndex> SelectionMarks::plainIndex(std::string_view plainText) {
   if (plain_ && plain_->bytes() == plainText) return plain_;  // the text of the last selection, mostly
   // The text the fields' forms were converted from, with its units decoded already.
@@ -20,17 +12,17 @@ std::shared_ptr<const PlainIndex> SelectionMarks::plainIndex(std::string_view pl
   if (!input) input = std::make_shared<const ConversionInput>(FieldText(plainText));
   plain_ = std::make_shared<const PlainIndex>(std::move(input));
   checkpoints_ = {};
+  written_ = {};
   return plain_;
 }
 
-bool SelectionMarks::isFormOfPlain(int field, std::string_view text) {
-  if (text.size() > CHECKED_FORM_LENGTH) return false;
-  if (checked_.field == field && checked_.plain == plain_ && checked_.text == text) return checked_.isForm;
-  const std::optional<FieldText> form = tryConversion(fieldRow(field).encode, *plain_->input());
-  const Wrapping& wrapping = fieldRow(field).wraps;
-  const bool isForm = form && (wrapping.field ? wrapForm(wrapping, *plain_->input(), *form) : *form) == text;
-  checked_ = {field, plain_, std::string(text), isForm};
-  return isForm;
+const WrittenForm& SelectionMarks::writtenForm(int field, std::string_view text) {
+  Written& written = written_[field];
+  if (!written.form || written.text != text) {
+    written.text = text;
+    written.form = std::make_unique<WrittenForm>(field, text, *plain_);
+  }
+  return *written.form;
 }
 
 FieldMarks SelectionMarks::marks(int field, Stretch selection, const FieldTexts& texts) {
@@ -42,11 +34,10 @@ FieldMarks SelectionMarks::marks(int field, Stretch selection, const FieldTexts&
     if (forms[number] && (forms[number]->input == sources.plain->input() ||
                           forms[number]->input->bytes() == sources.plain->bytes()))
       sources.forms[number] = FormOfPlain{texts[number], forms[number].get(), &checkpoints_[number]};
+    // The user's own text, in the field decoded into field 1 last.
+    else if (!rules_.waits(number) && !texts[number].empty())
+      sources.written[number] = &writtenForm(number, texts[number]);
   }
-  // The selected field may hold the user's own text, which is still a form
-  // of field 1's text when it is the one the field would show.
-  if (field != PLAIN_TEXT_FIELD && !sources.forms[field] && !rules_.waits(field) && isFormOfPlain(field, texts[field]))
-    sources.forms[field] = FormOfPlain{texts[field], nullptr, &checkpoints_[field]};
   return marksOfSelection(field, selection, sources);
 }
 

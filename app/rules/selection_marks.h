@@ -26,20 +26,17 @@ class SelectionMarks {
 
  private:
   std::shared_ptr<const PlainIndex> plainIndex(std::string_view plainText);
-  // A field's text that the rules do not know as a form (the user's own)
-  // counts as one when it is the form of field 1's text; worked out for a
-  // short text only, and once.
-  bool isFormOfPlain(int field, std::string_view text);
+  // A field's own text as its decode reads it, read once per text.
+  const WrittenForm& writtenForm(int field, std::string_view text);
 
   const FieldRules& rules_;
   std::shared_ptr<const PlainIndex> plain_;
   std::array<WalkCheckpoints, FIELD_COUNT + 1> checkpoints_;  // for plain_
-  struct Checked {
-    int field = 0;
-    std::shared_ptr<const PlainIndex> plain;
+  struct Written {
     std::string text;
-    bool isForm = false;
-  } checked_;
+    std::unique_ptr<WrittenForm> form;  // of plain_
+  };
+  std::array<Written, FIELD_COUNT + 1> written_;
 };
 
 }  // namespace varnelo

@@ -50,6 +50,18 @@ const Success SUCCESSES[] = {
     {"DetectFromStdinWithLineBreaks", {"detect"}, "\\u4F60\\u597D\n\\u4E16\\u754C\n", "utf16-escape\t2\t0.94\t你好世界\n"},
     {"DetectShowsLineBreaksAsSpaces", {"detect", "%E4%BD%A0%0D%0A%E5%A5%BD%0A!"}, "", "url\t11\t0.91\t你 好 !\n"},
     {"DetectRaw", {"--raw", "detect", "{196,227,186,195}"}, "", "字节集\t17\t0.89\t\xC4\xE3\xBA\xC3\n"},
+    // A mark's start and length in characters of each field's text; a field without one, its number alone.
+    {"MarkInFieldOne", {"mark", "1", "1", "1", "中文a"}, "",
+     "1\t1\t1\n2\t6\t6\n3\t10\t10\n4\t8\t8\n5\t8\t8\n6\n7\t12\t12\n8\t12\t12\n9\t4\t4\n10\t9\t9\n"
+     "11\t9\t9\n12\t14\t4\n13\t6\t6\n14\t1\t1\n15\t1\t2\n16\t1\t1\n17\t9\t7\n18\t6\t6\n"},
+    {"MarkOfACutEscapeIsWhole", {"mark", "2", "3", "5", "\\u4E2D\\u6587"}, "",
+     "1\t0\t2\n2\t0\t12\n3\t0\t20\n4\t0\t16\n5\t0\t16\n6\n7\t0\t24\n8\t0\t24\n9\t0\t8\n10\t0\t18\n"
+     "11\t0\t18\n12\t10\t8\n13\t0\t12\n14\t0\t2\n15\t0\t3\n16\t0\t2\n17\t1\t15\n18\t0\t12\n"},
+    {"MarkInWrappedBase64FromStdin", {"mark", "9", "4", "2"}, "5Lit\n5paH",
+     "1\t1\t1\n2\t6\t6\n3\t10\t10\n4\t8\t8\n5\t8\t8\n6\n7\t12\t12\n8\t12\t12\n9\t5\t4\n10\t9\t9\n"
+     "11\t9\t9\n12\t14\t4\n13\t6\t6\n14\t1\t1\n15\t1\t2\n16\t1\t1\n17\t9\t7\n18\t6\t6\n"},
+    {"MarkOfAWordsFrameIsNothing", {"mark", "mime-b", "0", "3", "=?UTF-8?B?5Lit?="}, "",
+     "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n"},
 };
 
 struct Refusal {
@@ -87,6 +99,12 @@ const Refusal REFUSALS[] = {
     {"LoneContinuationStdin", {"decode", "13"}, "a\x80", "input is not valid UTF-8 (byte 1)"},
     {"NulInUtf8", {"encode", "13"}, nul("a", "b"), "input holds a NUL byte (byte 1)"},
     {"NulInRawInput", {"--raw", "decode", "15"}, nul("\xD6\xD0", ""), "input holds a NUL byte (byte 2)"},
+    {"MarkNeedsStartAndLength", {"mark", "9", "1"}, "", "mark needs FIELD, START and LENGTH"},
+    {"MarkStartIsACount", {"mark", "9", "-1", "1", "x"}, "", "unknown option '-1'"},
+    {"MarkLengthIsACount", {"mark", "9", "0", "1x", "x"}, "", "LENGTH must be a number of characters, not '1x'"},
+    {"MarkPastTheEnd", {"mark", "1", "2", "5", "ab"}, "", "reach past the end of the text, which has 2 characters"},
+    {"MarkInPunycode", {"mark", "6", "0", "1", "a-"}, "", "field 6 (punycode) has no decoding"},
+    {"NoNewlineWithMark", {"-n", "mark", "1", "0", "1", "a"}, "", "-n applies to encode and decode only"},
 };
 
 // Past its overflow bound Punycode fails: the one conversion a text alone makes fail.

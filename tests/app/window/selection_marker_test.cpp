@@ -88,6 +88,26 @@ TEST_F(SelectionMarkerTest, ASelectionThatCutsAnEscapeMarksItsWholeCharacters) {
   for (int field = 1; field <= FIELD_COUNT; ++field) EXPECT_EQ(markIn(field), "") << "field " << field;
 }
 
+TEST_F(SelectionMarkerTest, TheUsersOwnFormIsReadAsItsDecodeReadsIt) {
+  // Wrapped Base64 typed into field 9: the line break stands for nothing,
+  // a cut group for its whole characters.
+  window.field(9)->setFocus();
+  window.field(9)->setPlainText("5Lit\n5paH");
+  QTest::keyRelease(window.field(9), Qt::Key_A);
+  runner.arrive();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window.getFieldText(1), "\xD6\xD0\xCE\xC4");
+  select(9, 4, 6);  // the line break and "5"
+  EXPECT_EQ(markIn(1), QString::fromUtf8("文"));
+  EXPECT_EQ(markIn(9), "5paH");
+  EXPECT_EQ(markIn(2), "\\u6587");
+  select(9, 4, 5);
+  EXPECT_EQ(markIn(1), "");
+  // From field 1, the user's own text is marked too.
+  select(1, 0, 1);
+  EXPECT_EQ(markIn(9), "5Lit");
+}
+
 TEST_F(SelectionMarkerTest, TheCaretInFieldOneTellsTheCharacterAfterIt) {
   typeIntoFieldOne("a中");
   select(1, 1, 1);

@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "marks/form_atoms.h"
+#include "marks/plain_index.h"
+
+namespace varnelo {
+
+// A converter field's text as the user wrote it (wrapped Base64, lower-case
+// escapes, text around a MIME word), read the way its decode reads it: which
+// stretch of it stands for which characters of field 1, the decode of the
+// text. Reading it is one walk over the whole text.
+class WrittenForm {
+ public:
+  // Nothing stands for anything when the decode of the text is not field 1's
+  // text (a field without a decode, or a reading that disagrees with it).
+  WrittenForm(int field, std::string_view text, const PlainIndex& plain);
+
+  // The characters of field 1 (as a byte stretch) that a selection of the
+  // text touches: a cut escape or group counts whole, text that the decode
+  // skips stands for nothing.
+  std::optional<Stretch> plainOf(Stretch selection) const;
+  // The stretch of the text that stands for a stretch of field 1.
+  std::optional<Stretch> markOf(Stretch plainStretch) const;
+
+ private:
+  // A character of field 1 and the stretch of the text its decode came from.
+  struct Character {
+    size_t from, to;
+  };
+  const PlainIndex& plain_;
+  std::vector<Character> characters_;  // by unit of field 1; empty when the reading failed
+};
+
+}  // namespace varnelo
