@@ -174,7 +174,9 @@ void MainWindow::showPending(int number, bool pending) {
 }
 
 void MainWindow::showCharacterFacts(const QString& facts) {
-  if (!showsPasteHint()) linkBox_->setText(facts.toHtmlEscaped());
+  // The box shows rich text (the hint is a link): the facts keep their double spaces.
+  if (!showsPasteHint())
+    linkBox_->setText(facts.isEmpty() ? QString() : "<span style=\"white-space:pre\">" + facts.toHtmlEscaped() + "</span>");
 }
 
 void MainWindow::postToWindowThread(std::function<void()> call) {

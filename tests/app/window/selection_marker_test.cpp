@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 #include "app/rules/field_rules.h"
 #include "app/rules/selection_marks.h"
 #include "app/window/field_edit.h"
 #include "app/window/main_window.h"
+#include "native/codepage936.h"
 #include "tests/refresh/held_runner.h"
 
 namespace varnelo {
@@ -44,6 +48,13 @@ class SelectionMarkerTest : public testing::Test {
     QCoreApplication::processEvents();
   }
 
+  // What the link box tells, as it reads.
+  QString linkText() const {
+    QTextDocument document;
+    document.setHtml(window.linkBox()->text());
+    return document.toPlainText();
+  }
+
   // The text a field's mark covers; empty for none.
   QString markIn(int field) const {
     const QList<QTextEdit::ExtraSelection> selections = window.field(field)->extraSelections();
@@ -64,17 +75,20 @@ TEST_F(SelectionMarkerTest, ASelectionInFieldOneMarksItsFormInEveryField) {
   const std::vector<std::pair<int, const char*>> expected{
       {1, "文"},        {2, "\\u6587"},    {3, "\\U00006587"}, {4, "&#25991;"},        {5, "&#x6587;"},
       {6, ""},          {7, "\\xE6\\x96\\x87"}, {8, "\\346\\226\\207"}, {9, "5paH"}, {10, "=E6=96=87"},
-      {11, "%E6%96%87"}, {12, "5paH"},   {13, "%u6587"},     {14, "文"},             {17, "206,196"},
-      {18, "E69687"}};
+      {11, "%E6%96%87"}, {12, "5paH"},   {13, "%u6587"},     {14, "文"},             {16, "?"},
+      {17, "206,196"},   {18, "E69687"}};
   for (const auto& [field, mark] : expected) EXPECT_EQ(markIn(field), QString::fromUtf8(mark)) << "field " << field;
-  EXPECT_EQ(window.linkBox()->text(), QString::fromUtf8("U+6587 文  UTF-8 E6 96 87  GBK CE C4"));
+  // UTF-8 bytes read as code page 936 pair up across characters: AD E6, 96 87.
+  const std::u16string acrossCharacters = decodeCp936("\xAD\xE6\x96\x87");
+  EXPECT_EQ(markIn(15), QString::fromStdU16String(acrossCharacters));
+  EXPECT_EQ(linkText(), QString::fromUtf8("U+6587 文  UTF-8 E6 96 87  GBK CE C4"));
   EXPECT_EQ(window.field(2)->extraSelections().front().format.background().color(),
             QColor(0xFF, 0xE3, 0x8C));
 
   // Punycode copies the basic characters only: "a" is marked, "文" never.
   select(1, 1, 3);
   EXPECT_EQ(markIn(6), "a");
-  EXPECT_EQ(window.linkBox()->text(), "");  // two characters
+  EXPECT_EQ(linkText(), "");  // two characters
 }
 
 TEST_F(SelectionMarkerTest, ASelectionThatCutsAnEscapeMarksItsWholeCharacters) {
@@ -111,10 +125,28 @@ TEST_F(SelectionMarkerTest, TheUsersOwnFormIsReadAsItsDecodeReadsIt) {
 TEST_F(SelectionMarkerTest, TheCaretInFieldOneTellsTheCharacterAfterIt) {
   typeIntoFieldOne("a中");
   select(1, 1, 1);
-  EXPECT_EQ(window.linkBox()->text(), QString::fromUtf8("U+4E2D 中  UTF-8 E4 B8 AD  GBK D6 D0"));
+  EXPECT_EQ(linkText(), QString::fromUtf8("U+4E2D 中  UTF-8 E4 B8 AD  GBK D6 D0"));
   select(1, 0, 0);
-  EXPECT_EQ(window.linkBox()->text(), QString::fromUtf8("U+0061 a  UTF-8 61  GBK 61"));
+  EXPECT_EQ(linkText(), QString::fromUtf8("U+0061 a  UTF-8 61  GBK 61"));
   for (int field = 1; field <= FIELD_COUNT; ++field) EXPECT_EQ(markIn(field), "") << "an empty selection, field " << field;
+}
+
+TEST_F(SelectionMarkerTest, APasteHintStaysOverACharactersFacts) {
+  InlineRunner hints;
+  window.offerPasteHints(hints);
+  window.field(1)->setFocus();
+  window.field(1)->selectAll();
+  QGuiApplication::clipboard()->setText("5Lit5paH5piv5LiA56eN6K+t6KiA77yMVmFybmVsbw==");
+  window.field(1)->paste();
+  QTest::keyRelease(window.field(1), Qt::Key_V, Qt::ControlModifier);
+  runner.arrive();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(linkText().contains("Base64"));
+  select(1, 2, 2);
+  EXPECT_TRUE(linkText().contains("Base64"));
+  select(1, 2, 3);
+  EXPECT_TRUE(linkText().contains("Base64"));
+  EXPECT_EQ(markIn(2), "\\u0069");  // the marks come all the same
 }
 
 TEST_F(SelectionMarkerTest, AnEditClearsTheMarks) {
