@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/window/field_tips.h"
 #include "app/window/running_window.h"
 #include "version.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char* argv[]) {
     }
   }
   QApplication application(argc, argv);
+  // Before the window: its texts are translated as it is built.
+  const std::unique_ptr<QTranslator> translator = varnelo::windowTranslator(QLocale::system());
+  if (translator) QApplication::installTranslator(translator.get());
   varnelo::RunningWindow window;
   window.show();
   return QApplication::exec();

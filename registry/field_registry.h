@@ -97,6 +97,7 @@ struct ConversionField {
   int encodeCost;         // milliseconds per megabyte of a whole conversion, measured: sets the order a refresh starts them in
   FieldTraits traits;
   Detection detection;
+  const char* about;  // what the field holds and what typing into it does, in English: the label's tooltip
 };
 
 // The fields in number order: row i is field i + 1.

@@ -9,6 +9,7 @@
 #include <QShortcut>
 
 #include "app/window/field_edit.h"
+#include "app/window/field_tips.h"
 #include "app/window/field_view.h"
 #include "app/window/selection_marker.h"
 #include "detection/form_detection.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow()
   for (const ConversionField& row : FIELD_REGISTRY) {
     auto* label = new QLabel(QString::fromStdString(drawnLabel(row.label)), this);
     label->setObjectName(QString::fromUtf8(row.labelControl));
+    label->setToolTip(fieldTip(row));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
     label->setPalette(labelPalette);

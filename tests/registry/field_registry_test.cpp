@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "native/codepage936.h"
 #include "tests/table_test.h"
 
 namespace varnelo {
@@ -101,6 +104,44 @@ TEST(FieldTable, DetectionCoversExactlyTheFieldsWithADecode) {
     EXPECT_EQ(row.detection.scanner != nullptr, row.decode.exists()) << "field " << row.number;
     if (row.detection.scanner) {
       EXPECT_STRNE(row.detection.name, "") << "field " << row.number;
+    }
+  }
+}
+
+// The examples “X” → “Y” in a field's sentence (its label's tooltip): one
+// after "Decoding" is a decode, any other an encode.
+struct SentenceExample {
+  Direction direction;
+  std::string from, to;  // UTF-8, as written
+};
+
+std::vector<SentenceExample> examplesIn(std::string_view about) {
+  constexpr std::string_view OPEN = "“", JOIN = "” → “", CLOSE = "”";
+  const size_t decoding = about.find("Decoding");
+  std::vector<SentenceExample> examples;
+  for (size_t join = about.find(JOIN); join != std::string_view::npos; join = about.find(JOIN, join + 1)) {
+    const size_t from = about.rfind(OPEN, join) + OPEN.size();
+    const size_t to = join + JOIN.size();
+    examples.push_back({join > decoding ? Direction::Decode : Direction::Encode,
+                        std::string(about.substr(from, join - from)),
+                        std::string(about.substr(to, about.find(CLOSE, to) - to))});
+  }
+  return examples;
+}
+
+// The tooltips show what the fields do: every converter field's sentence
+// gives an example, and each example is what the field's conversion makes.
+TEST(FieldTable, TheExamplesOfEachSentenceAreTheFieldsOwnResults) {
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    SCOPED_TRACE(row.number);
+    ASSERT_STRNE(row.about, "");
+    const std::vector<SentenceExample> examples = examplesIn(row.about);
+    EXPECT_EQ(examples.empty(), !row.encode.exists()) << row.about;
+    for (const SentenceExample& example : examples) {
+      SCOPED_TRACE(example.from + " → " + example.to);
+      const Conversion& conversion = example.direction == Direction::Encode ? row.encode : row.decode;
+      ASSERT_TRUE(conversion.exists());
+      EXPECT_EQ(runConversion(conversion, utf8ToGbk(example.from)), utf8ToGbk(example.to));
     }
   }
 }

@@ -1,0 +1,79 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>FieldTips</name>
+    <message>
+        <source>The plain text. Editing it recomputes every other field; editing another field decodes that field into this one.</source>
+        <translation>纯文本。修改它会重新计算其他所有字段；修改其他字段会把该字段解码到这里。</translation>
+    </message>
+    <message>
+        <source>One \uXXXX escape per UTF-16 code unit, as in JavaScript and JSON: “中” → “\u4E2D”. Decoding reads every \u escape and drops any other text.</source>
+        <translation>每个 UTF-16 码元写成一个 \uXXXX 转义，与 JavaScript 和 JSON 相同：“中” → “\u4E2D”。解码时读取每个 \u 转义，其他文字被丢弃。</translation>
+    </message>
+    <message>
+        <source>One \U escape of eight hexadecimal digits per Unicode code point: “中” → “\U00004E2D”. Decoding reads every \U escape and drops any other text.</source>
+        <translation>每个 Unicode 码位写成一个八位十六进制数字的 \U 转义：“中” → “\U00004E2D”。解码时读取每个 \U 转义，其他文字被丢弃。</translation>
+    </message>
+    <message>
+        <source>HTML and XML decimal character references, one per code point: “中” → “&amp;#20013;”. Decoding turns each reference back into its character.</source>
+        <translation>HTML 和 XML 的十进制字符引用，每个码位一个：“中” → “&amp;#20013;”。解码时把每个引用还原为字符。</translation>
+    </message>
+    <message>
+        <source>HTML and XML hexadecimal character references, one per code point: “中” → “&amp;#x4E2D;”. Decoding turns each reference back into its character.</source>
+        <translation>HTML 和 XML 的十六进制字符引用，每个码位一个：“中” → “&amp;#x4E2D;”。解码时把每个引用还原为字符。</translation>
+    </message>
+    <message>
+        <source>The text in Punycode, the encoding of international domain names, without the “xn--” prefix: “中文” → “fiq228c”. Output only: typing here decodes nothing.</source>
+        <translation>文本的 Punycode 编码（国际化域名所用的编码），不带“xn--”前缀：“中文” → “fiq228c”。只输出：在这里输入不会解码。</translation>
+    </message>
+    <message>
+        <source>The text's UTF-8 bytes as \xXX escapes, as in C and Python: “中” → “\xE4\xB8\xAD”. Decoding reads every \x escape as a UTF-8 byte and drops any other text.</source>
+        <translation>文本的 UTF-8 字节写成 \xXX 转义，与 C 和 Python 相同：“中” → “\xE4\xB8\xAD”。解码时把每个 \x 转义读作一个 UTF-8 字节，其他文字被丢弃。</translation>
+    </message>
+    <message>
+        <source>The text's UTF-8 bytes as three-digit octal escapes: “中” → “\344\270\255”. Decoding reads every \ escape as a UTF-8 byte and drops any other text.</source>
+        <translation>文本的 UTF-8 字节写成三位八进制转义：“中” → “\344\270\255”。解码时把每个 \ 转义读作一个 UTF-8 字节，其他文字被丢弃。</translation>
+    </message>
+    <message>
+        <source>The text's UTF-8 bytes in Base64, on one line: “中” → “5Lit”. Decoding skips spaces and line breaks, so wrapped Base64 decodes whole.</source>
+        <translation>文本 UTF-8 字节的 Base64 编码，不换行：“中” → “5Lit”。解码时跳过空格和换行，所以分行的 Base64 也能整段解码。</translation>
+    </message>
+    <message>
+        <source>The text's UTF-8 bytes in quoted-printable, as in e-mail: most ASCII stays, other bytes become =XX: “中” → “=E4=B8=AD”. Decoding reads “_” as a space and joins a line that ends in “=” to the next.</source>
+        <translation>文本 UTF-8 字节的 Quoted-printable 编码，用于电子邮件：大多数 ASCII 字符不变，其他字节写成 =XX：“中” → “=E4=B8=AD”。解码时“_”读作空格，以“=”结尾的行与下一行相连。</translation>
+    </message>
+    <message>
+        <source>The text's UTF-8 bytes percent-encoded for URLs: letters, digits, “_”, “.” and “-” stay, every other byte becomes %XX: “中” → “%E4%B8%AD”. Decoding turns every %XX back into its byte; “+” stays “+”.</source>
+        <translation>文本 UTF-8 字节的 URL 百分号编码：字母、数字、“_”、“.”和“-”不变，其他字节写成 %XX：“中” → “%E4%B8%AD”。解码时把每个 %XX 还原为字节，“+”仍是“+”。</translation>
+    </message>
+    <message>
+        <source>The text as one MIME encoded word of e-mail headers, around field 9's Base64: “中” → “=?UTF-8?B?5Lit?=”. Decoding reads B and Q words, each in its own charset, and keeps the text between them.</source>
+        <translation>邮件头中的 MIME 编码字，内容为字段 9 的 Base64：“中” → “=?UTF-8?B?5Lit?=”。解码时按各自的字符集读取 B 和 Q 编码字，并保留它们之间的文字。</translation>
+    </message>
+    <message>
+        <source>The text through ECMAScript's escape(): “A 中” → “A%20%u4E2D” (%XX up to U+00FF, %uXXXX above). Decoding is unescape().</source>
+        <translation>ECMAScript 的 escape() 结果：“A 中” → “A%20%u4E2D”（U+00FF 以内写成 %XX，以上写成 %uXXXX）。解码即 unescape()。</translation>
+    </message>
+    <message>
+        <source>The text in Traditional Chinese characters, character for character: “汉语” → “漢語”. Decoding turns Traditional characters into Simplified ones.</source>
+        <translation>文本的繁体字形式，逐字转换：“汉语” → “漢語”。解码时把繁体字转为简体字。</translation>
+    </message>
+    <message>
+        <source>The text's UTF-8 bytes read as code page 936 (GBK) text, the garbling of UTF-8 taken for GBK: “你好” → “浣犲ソ”. Decoding reads the field's bytes as UTF-8, which repairs such text.</source>
+        <translation>把文本的 UTF-8 字节当作代码页 936（GBK）文本显示，即 UTF-8 被误读为 GBK 时的乱码：“你好” → “浣犲ソ”。解码时把本字段的字节读作 UTF-8，可修复这种乱码。</translation>
+    </message>
+    <message>
+        <source>The text's code page 936 (GBK) bytes read as UTF-16LE, two bytes per character: “ab” → “扡”. Decoding puts this field's UTF-16LE bytes into field 1, where they read as GBK: “中” → “-N”.</source>
+        <translation>把文本的代码页 936（GBK）字节读作 UTF-16LE，每两个字节一个字符：“ab” → “扡”。解码时把本字段的 UTF-16LE 字节放入字段 1，在那里读作 GBK：“中” → “-N”。</translation>
+    </message>
+    <message>
+        <source>The text's code page 936 (GBK) bytes as decimal numbers in braces: “A中” → “{65,214,208}”. Decoding turns the numbers back into bytes.</source>
+        <translation>文本的代码页 936（GBK）字节，写成花括号中的十进制数：“A中” → “{65,214,208}”。解码时把这些数还原为字节。</translation>
+    </message>
+    <message>
+        <source>The text's UTF-8 bytes in hexadecimal, two digits per byte: “A中” → “41E4B8AD”. Decoding skips spaces and line breaks and reads the digits as UTF-8 bytes.</source>
+        <translation>文本 UTF-8 字节的十六进制形式，每字节两位数字：“A中” → “41E4B8AD”。解码时跳过空格和换行，把数字读作 UTF-8 字节。</translation>
+    </message>
+</context>
+</TS>
