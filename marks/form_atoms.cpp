@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "native/chinese_variants.h"
 #include "native/codepage936.h"
 
 namespace varnelo {
@@ -120,7 +119,7 @@ bool isNonSpacingMark(UChar32 c) {
 // Calls visit(atom) for each atom of the form from `start` on, in order,
 // until visit returns false or the form ends.
 template <typename Visit>
-void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start, Visit visit) {
+void walkAtoms(const AtomShape& shape, const PlainIndex& plain, std::string_view formText, WalkStart start, Visit visit) {
   const FieldText& bytes = plain.bytes();
   const std::u16string& units = plain.units();
   switch (shape.shape) {
@@ -195,10 +194,11 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start,
       return;
     }
     case Shape::Traditional: {
-      for (size_t byte = start.byte, form = start.form; byte < bytes.size();) {
+      // Read off the form itself: a character is one of the same byte length,
+      // or the one byte "?" where the code page lacks its form, and the rest moves up.
+      for (size_t byte = start.byte, form = start.form; byte < bytes.size() && form < formText.size();) {
         const size_t length = plain.characterLength(byte);
-        // A form the code page lacks is the one byte "?", and the rest moves up.
-        const size_t formLength = length == 2 && toTraditionalChinese(bytes.substr(byte, 2))[1] == ' ' ? 1 : length;
+        const size_t formLength = length == 2 && !isCodePage936Pair(formText, form) ? 1 : length;
         if (!visit(Atom{byte, byte + length, form, form + formLength})) return;
         byte += length;
         form += formLength;
@@ -212,7 +212,8 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, WalkStart start,
 
 // Where a walk over a form without cuts starts: the checkpoint before the
 // place, once a first walk over the whole form has made them.
-WalkStart checkpointStart(const AtomShape& shape, const PlainIndex& plain, WalkCheckpoints* checkpoints,
+WalkStart checkpointStart(const AtomShape& shape, const PlainIndex& plain, std::string_view formText,
+                          WalkCheckpoints* checkpoints,
                           std::optional<size_t> plainByte, std::optional<size_t> formByte) {
   const WalkStart beginning{0, 0, shape.shape == Shape::ByteList ? size_t{1} : 0};  // a byte list starts with "{"
   if (!checkpoints) return beginning;
@@ -220,7 +221,7 @@ WalkStart checkpointStart(const AtomShape& shape, const PlainIndex& plain, WalkC
   if (!checkpoints->made) {
     checkpoints->made = true;
     size_t atoms = 0, lastPlain = SIZE_MAX;
-    walkAtoms(shape, plain, beginning, [&](const Atom& atom) {
+    walkAtoms(shape, plain, formText, beginning, [&](const Atom& atom) {
       // A byte list's second byte of a character starts no walk.
       if (atom.plainFrom != lastPlain && atoms++ % ATOMS_PER_CHECKPOINT == 0)
         checkpoints->places.push_back({atom.plainFrom, atom.formFrom});
@@ -251,7 +252,8 @@ WalkStart startFor(int field, const PlainIndex& plain, const FormOfPlain& form, 
   const Shape shape = FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)].shape;
   if (shape == Shape::ByteList || shape == Shape::Punycode || shape == Shape::Utf16leReading ||
       shape == Shape::Traditional)
-    return checkpointStart(FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)], plain, form.checkpoints, plainByte,
+    return checkpointStart(FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)], plain, form.text, form.checkpoints,
+                           plainByte,
                            formByte);
   if (!pieces || pieces->inputCuts.size() < 2 || (shape != Shape::PerCharacter && shape != Shape::Base64) ||
       pieces->input->bytes().size() != plain.bytes().size())
@@ -292,13 +294,13 @@ size_t characterStart(std::string_view text, size_t from, size_t at) {
 // starts for the first and the last place of the stretch, and stopping at
 // the first atom `after` the stretch.
 template <typename Touches, typename After>
-std::optional<std::pair<Atom, Atom>> touchedAtoms(const AtomShape& shape, const PlainIndex& plain,
+std::optional<std::pair<Atom, Atom>> touchedAtoms(const AtomShape& shape, const PlainIndex& plain, std::string_view formText,
                                                   WalkStart firstStart, WalkStart lastStart, Touches touches,
                                                   After after) {
   std::optional<Atom> first, last;
   // Both ends from one walk, unless the last place lies in a later piece.
   const bool oneWalk = lastStart.form <= firstStart.form;
-  walkAtoms(shape, plain, firstStart, [&](const Atom& atom) {
+  walkAtoms(shape, plain, formText, firstStart, [&](const Atom& atom) {
     if (after(atom)) return false;
     if (!touches(atom)) return true;
     if (!first) first = atom;
@@ -307,7 +309,7 @@ std::optional<std::pair<Atom, Atom>> touchedAtoms(const AtomShape& shape, const 
   });
   if (!first) return std::nullopt;
   if (!oneWalk)
-    walkAtoms(shape, plain, lastStart, [&](const Atom& atom) {
+    walkAtoms(shape, plain, formText, lastStart, [&](const Atom& atom) {
       if (after(atom)) return false;
       if (touches(atom)) last = atom;
       return true;
@@ -329,7 +331,7 @@ std::optional<Stretch> markInForm(int field, const PlainIndex& plain, Stretch pl
   const WalkStart firstStart = startFor(field, plain, form, start, std::nullopt);
   const WalkStart lastStart = startFor(field, plain, form, plain.byteOf(plain.unitAt(end - 1)), std::nullopt);
   const auto atoms = touchedAtoms(
-      shape, plain, firstStart, lastStart, [&](const Atom& atom) { return atom.plainTo > start; },
+      shape, plain, form.text, firstStart, lastStart, [&](const Atom& atom) { return atom.plainTo > start; },
       [&](const Atom& atom) { return atom.plainFrom >= end; });
   if (!atoms) return std::nullopt;
   Stretch mark{atoms->first.formFrom, std::min(atoms->second.formTo, text.size())};
@@ -353,7 +355,7 @@ std::optional<Stretch> plainOfForm(int field, const PlainIndex& plain, Stretch f
     return Stretch{from, to};
   }
   const auto atoms = touchedAtoms(
-      shape, plain, startFor(field, plain, form, std::nullopt, start),
+      shape, plain, form.text, startFor(field, plain, form, std::nullopt, start),
       startFor(field, plain, form, std::nullopt, end - 1), [&](const Atom& atom) { return atom.formTo > start; },
       [&](const Atom& atom) { return atom.formFrom >= end; });
   if (!atoms) return std::nullopt;

@@ -158,11 +158,20 @@ void base64Windows(const Units& text, size_t from, size_t to, Values& values) {
   if (position > 0) endWindow();
 }
 
-// The text's characters, each with the stretch of the text its values came from.
-void appendCharacters(const Values& values, std::vector<std::pair<size_t, size_t>>& characters) {
+// The text's characters, each with the stretches of the text its values
+// came from (the separators between them stand for nothing).
+struct Characters {
+  std::vector<std::pair<size_t, size_t>> parts;
+  std::vector<size_t> firstPart;  // by character, into parts
+  size_t size() const { return firstPart.size(); }
+};
+
+void appendCharacters(const Values& values, Characters& characters) {
   const auto& v = values.values;
   auto add = [&](size_t first, size_t last) {
-    characters.emplace_back(values.from[first].first, values.from[last].second);
+    characters.firstPart.push_back(characters.parts.size());
+    for (size_t i = first; i <= last; ++i)
+      if (i == first || values.from[i] != characters.parts.back()) characters.parts.push_back(values.from[i]);
   };
   switch (values.domain) {
     case Domain::Characters:
@@ -212,7 +221,7 @@ void appendCharacters(const Values& values, std::vector<std::pair<size_t, size_t
 }
 
 // The MIME word's reading: encoded words and the plain runs between them.
-void mimeWords(const Units& text, std::vector<std::pair<size_t, size_t>>& characters) {
+void mimeWords(const Units& text, Characters& characters) {
   const std::u16string& u = text.units;
   auto plainRun = [&](size_t from, size_t to) {
     bool blank = true;
@@ -296,7 +305,9 @@ Values bytesOfByteList(std::string_view text) {
     }
     ++i;
   }
-  if (pieceStart < text.size()) values.add(decimalTextToByte(text.substr(pieceStart)), pieceStart, text.size());
+  // The closing brace, read as part of the last piece, stands for nothing.
+  const size_t end = text.size() - (text.back() == '}' ? 1 : 0);
+  if (pieceStart < text.size()) values.add(decimalTextToByte(text.substr(pieceStart)), pieceStart, std::max(end, pieceStart + 1));
   return values;
 }
 
@@ -328,7 +339,7 @@ Values bytesOfHex(std::string_view text) {
 }  // namespace
 
 WrittenForm::WrittenForm(int field, std::string_view text, const PlainIndex& plain) : plain_(plain) {
-  std::vector<std::pair<size_t, size_t>> characters;
+  Characters characters;
   const Units units(text);
   auto each = [&](Domain domain, auto valuesOf) {
     Values values{domain, {}, {}};
@@ -379,30 +390,44 @@ WrittenForm::WrittenForm(int field, std::string_view text, const PlainIndex& pla
   // Traditional's forms may leave field 1 spaces at its end that stand for nothing.
   const size_t count = plain.unitCount();
   if (characters.size() != count && !(field == 14 && characters.size() < count)) return;
-  characters_.reserve(characters.size());
-  for (const auto& [from, to] : characters) characters_.push_back({from, to});
+  characters.firstPart.push_back(characters.parts.size());
+  parts_ = std::move(characters.parts);
+  firstPart_ = std::move(characters.firstPart);
+  characterStarts_.assign(text.size() + 1, false);
+  for (size_t start : units.starts) characterStarts_[start] = true;
 }
 
 std::optional<Stretch> WrittenForm::plainOf(Stretch selection) const {
-  if (characters_.empty() || selection.start >= selection.end) return std::nullopt;
-  std::optional<size_t> first, last;
-  for (size_t k = 0; k < characters_.size(); ++k) {
-    if (characters_[k].to <= selection.start || characters_[k].from >= selection.end) continue;
-    if (!first) first = k;
-    last = k;
-  }
+  if (firstPart_.empty() || selection.start >= selection.end) return std::nullopt;
+  // The parts lie in the text's order: the first and the last that the selection touches.
+  const auto touched = [&](const std::pair<size_t, size_t>& part) {
+    return part.second > selection.start && part.first < selection.end;
+  };
+  const auto firstTouched = std::find_if(parts_.begin(), parts_.end(), touched);
+  if (firstTouched == parts_.end()) return std::nullopt;
+  const auto lastTouched = std::find_if(parts_.rbegin(), parts_.rend(), touched).base() - 1;
+  auto characterOf = [&](std::vector<std::pair<size_t, size_t>>::const_iterator part) {
+    const auto index = static_cast<size_t>(part - parts_.begin());
+    return static_cast<size_t>(std::upper_bound(firstPart_.begin(), firstPart_.end(), index) - firstPart_.begin()) - 1;
+  };
+  const std::optional<size_t> first = characterOf(firstTouched), last = characterOf(lastTouched);
   if (!first) return std::nullopt;
   const size_t end = plain_.byteOf(*last);
   return Stretch{plain_.byteOf(*first), end + plain_.characterLength(end)};
 }
 
 std::optional<Stretch> WrittenForm::markOf(Stretch plainStretch) const {
-  if (characters_.empty()) return std::nullopt;
+  if (firstPart_.empty()) return std::nullopt;
   const auto [start, end] = plain_.wholeCharacters(plainStretch.start, plainStretch.end);
   if (start >= end) return std::nullopt;
-  const size_t first = plain_.unitAt(start), last = std::min(plain_.unitAt(end - 1), characters_.size() - 1);
+  const size_t characters = firstPart_.size() - 1;
+  const size_t first = plain_.unitAt(start), last = std::min(plain_.unitAt(end - 1), characters - 1);
   if (first > last) return std::nullopt;
-  return Stretch{characters_[first].from, characters_[last].to};
+  Stretch mark{parts_[firstPart_[first]].first, parts_[firstPart_[last + 1] - 1].second};
+  // Widened to the text's whole characters.
+  while (!characterStarts_[mark.start]) --mark.start;
+  while (!characterStarts_[mark.end]) ++mark.end;
+  return mark;
 }
 
 }  // namespace varnelo

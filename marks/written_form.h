@@ -26,12 +26,15 @@ class WrittenForm {
   std::optional<Stretch> markOf(Stretch plainStretch) const;
 
  private:
-  // A character of field 1 and the stretch of the text its decode came from.
-  struct Character {
-    size_t from, to;
-  };
   const PlainIndex& plain_;
-  std::vector<Character> characters_;  // by unit of field 1; empty when the reading failed
+  // The stretches of the text that each character of field 1 was decoded
+  // from: character k's are parts_[firstPart_[k], firstPart_[k + 1]). Both
+  // empty when the reading failed.
+  std::vector<std::pair<size_t, size_t>> parts_;
+  std::vector<size_t> firstPart_;
+  // Where the text's code page 936 characters start, by byte, for a stretch
+  // of bytes (UTF-8 read as code page 936 pairs up across characters).
+  std::vector<bool> characterStarts_;
 };
 
 }  // namespace varnelo
