@@ -3,20 +3,30 @@
 // selection (its start, two bytes little-endian, and its length); the rest,
 // its NUL bytes dropped, is field 1's text. The field's form is converted for
 // real, and the selection is marked from field 1 and from the field (taken
-// modulo its text's length). Every mark must be a non-empty stretch of its
-// own field's text.
+// modulo its text's length). The same bytes are also the user's own text in
+// the field, read as its decode reads it, with its decode in field 1. Every
+// mark must be a non-empty stretch of its own field's text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "marks/field_marks.h"
+#include "marks/written_form.h"
 #include "tests/marks/converted_forms.h"
 
 namespace {
 
 // Texts of a few hundred bytes keep a script conversion well under a millisecond.
 constexpr size_t LONGEST_TEXT = 400;
+
+void checkStretch(const std::optional<varnelo::Stretch>& mark, size_t size, int selectedIn, int field) {
+  if (mark && (mark->start >= mark->end || mark->end > size)) {
+    std::fprintf(stderr, "selected in field %d: field %d's mark [%zu, %zu) is not a stretch of its %zu bytes\n",
+                 selectedIn, field, mark->start, mark->end, size);
+    std::abort();
+  }
+}
 
 void checkMarks(const varnelo::FieldMarks& marks, const varnelo::ConvertedForms& forms, int selectedIn) {
   for (int field = varnelo::PLAIN_TEXT_FIELD; field <= varnelo::FIELD_COUNT; ++field) {
@@ -29,11 +39,7 @@ void checkMarks(const varnelo::FieldMarks& marks, const varnelo::ConvertedForms&
       std::fprintf(stderr, "selected in field %d: field %d has no form but a mark\n", selectedIn, field);
       std::abort();
     }
-    if (mark->start >= mark->end || mark->end > size) {
-      std::fprintf(stderr, "selected in field %d: field %d's mark [%zu, %zu) is not a stretch of its %zu bytes\n",
-                   selectedIn, field, mark->start, mark->end, size);
-      std::abort();
-    }
+    checkStretch(mark, size, selectedIn, field);
   }
 }
 
@@ -58,6 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const size_t formSize = forms.texts[field]->size();
     const Stretch inForm{start % formSize, start % formSize + length};
     checkMarks(marksOfSelection(field, inForm, sources), forms, field);
+  }
+
+  // The bytes as the field's own text, its decode in field 1.
+  const ConversionField& row = fieldRow(field);
+  if (!row.decode.exists()) return 0;
+  const std::optional<FieldText> decoded = tryConversion(row.decode, text);
+  if (!decoded) return 0;
+  MarkSources writtenSources;
+  writtenSources.plain = std::make_shared<const PlainIndex>(std::make_shared<const ConversionInput>(*decoded));
+  const WrittenForm written(field, text, *writtenSources.plain);
+  writtenSources.written[static_cast<size_t>(field)] = &written;
+  const Stretch inWritten{start % text.size(), start % text.size() + length};
+  for (const auto& [selectedIn, selection] : {std::pair{field, inWritten}, std::pair{PLAIN_TEXT_FIELD, inPlain}}) {
+    const FieldMarks marks = marksOfSelection(selectedIn, selection, writtenSources);
+    checkStretch(marks[PLAIN_TEXT_FIELD], decoded->size(), selectedIn, PLAIN_TEXT_FIELD);
+    checkStretch(marks[static_cast<size_t>(field)], text.size(), selectedIn, field);
   }
   return 0;
 }

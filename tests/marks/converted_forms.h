@@ -1,7 +1,8 @@
 #pragma once
 // Every converter field's form of one field 1 text, converted for real, and
-// the mark sources a window would hold for it: with the spliced pieces the
-// refresh keeps, or without them.
+// the mark sources a window would hold for it: with the shortcuts it keeps
+// (the refresh's spliced pieces, the checkpoints of a form without cuts,
+// made by the first mark and kept for the next), or without them.
 
 #include <array>
 #include <memory>
@@ -35,17 +36,18 @@ struct ConvertedForms {
   std::shared_ptr<const PlainIndex> plain;
   std::array<std::optional<FieldText>, FIELD_COUNT + 1> texts;      // by field number
   std::array<std::optional<SplicedForm>, FIELD_COUNT + 1> pieces;  // a wrapping field's: the wrapped field's
+  mutable std::array<WalkCheckpoints, FIELD_COUNT + 1> checkpoints;
 
-  FormOfPlain form(int field, bool withPieces) const {
-    const SplicedForm* spliced = withPieces && pieces[field] ? &*pieces[field] : nullptr;
-    return FormOfPlain{*texts[field], spliced};
+  FormOfPlain form(int field, bool withShortcuts) const {
+    if (!withShortcuts) return FormOfPlain{*texts[field]};
+    return FormOfPlain{*texts[field], pieces[field] ? &*pieces[field] : nullptr, &checkpoints[field]};
   }
 
-  MarkSources sources(bool withPieces) const {
+  MarkSources sources(bool withShortcuts) const {
     MarkSources sources;
     sources.plain = plain;
     for (int field = PLAIN_TEXT_FIELD + 1; field <= FIELD_COUNT; ++field)
-      if (texts[field]) sources.forms[field] = form(field, withPieces);
+      if (texts[field]) sources.forms[field] = form(field, withShortcuts);
     return sources;
   }
 };

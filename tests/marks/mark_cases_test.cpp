@@ -2,8 +2,9 @@
 // text of field 1 (code page 936 bytes: "中" is D6 D0, "文" CE C4), the
 // selected bytes of that field's text, and the mark expected in the fields
 // the case is about. Every field's form is converted for real, and each row
-// runs with and without the spliced pieces a refresh keeps (one unit each,
-// so that every character is a piece of its own).
+// runs without and with the shortcuts a window keeps: the spliced pieces (one
+// unit each, so that every character is a piece of its own) and the
+// checkpoints of the forms without cuts.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "marks/field_marks.h"
+#include "marks/written_form.h"
 #include "tests/marks/converted_forms.h"
 #include "tests/table_test.h"
 
@@ -195,9 +197,9 @@ class MarkCases : public testing::TestWithParam<MarkCase> {};
 TEST_P(MarkCases, MarksExactly) {
   const MarkCase& row = GetParam();
   const ConvertedForms forms = convertForms(row.text, 1);
-  for (bool withPieces : {false, true}) {
-    SCOPED_TRACE(withPieces ? "with pieces" : "without pieces");
-    const FieldMarks marks = marksOfSelection(row.field, row.selection, forms.sources(withPieces));
+  for (bool withShortcuts : {false, true}) {
+    SCOPED_TRACE(withShortcuts ? "with pieces and checkpoints" : "without pieces and checkpoints");
+    const FieldMarks marks = marksOfSelection(row.field, row.selection, forms.sources(withShortcuts));
     for (const Expected& expected : row.expected) {
       EXPECT_EQ(marks[static_cast<size_t>(expected.field)], expected.mark)
           << "field " << expected.field << "'s text: "
@@ -207,6 +209,65 @@ TEST_P(MarkCases, MarksExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, MarkCases, testing::ValuesIn(CASES), RowName());
+
+// A field holding the user's own text, read as its decode reads it: the text
+// of field 1, the field, the field's text, the selection (of the field's
+// text, or of field 1 where `inPlain`), and the marks in field 1 and in the
+// field's text.
+struct WrittenCase {
+  std::string name;
+  FieldText plain;
+  int field;
+  FieldText written;
+  Stretch selection;
+  bool inPlain;
+  std::optional<Stretch> plainMark, writtenMark;
+};
+
+const WrittenCase WRITTEN[] = {
+    {"LowerCaseEscapes", ZHONG_WEN, 2, "\\u4e2d\\u6587", {6, 12}, false, Stretch{2, 4}, Stretch{6, 12}},
+    {"WrappedBase64", ZHONG_WEN, 9, "5Lit\r\n5paH", {6, 10}, false, Stretch{2, 4}, Stretch{6, 10}},
+    {"WrappedBase64LineBreakStandsForNothing", ZHONG_WEN, 9, "5Lit\r\n5paH", {4, 6}, false, std::nullopt, std::nullopt},
+    {"WrappedBase64FromPlainText", ZHONG_WEN, 9, "5Lit\r\n5paH", {0, 2}, true, Stretch{0, 2}, Stretch{0, 4}},
+    // Two encoded words: the space between them is no text of their decode.
+    {"SpaceBetweenMimeWordsStandsForNothing", ZHONG_WEN, 12, "=?UTF-8?B?5Lit?= =?UTF-8?B?5paH?=", {16, 17}, false,
+     std::nullopt, std::nullopt},
+    {"SecondMimeWord", ZHONG_WEN, 12, "=?UTF-8?B?5Lit?= =?UTF-8?B?5paH?=", {27, 31}, false, Stretch{2, 4}, Stretch{27, 31}},
+    {"SecondMimeWordFromPlainText", ZHONG_WEN, 12, "=?UTF-8?B?5Lit?= =?UTF-8?B?5paH?=", {2, 4}, true, Stretch{2, 4},
+     Stretch{27, 31}},
+    // Text around a word is decoded as it is.
+    {"MimeWordAfterText", "Subject: \xD6\xD0", 12, "Subject: =?UTF-8?B?5Lit?=", {19, 23}, false, Stretch{9, 11},
+     Stretch{19, 23}},
+    // A text whose decode is not field 1's text ("ABCD", not "abcd") stands
+    // for nothing, though it has as many characters.
+    {"DecodeOfAnotherText", "abcd", 2, "\\u0041\\u0042\\u0043\\u0044", {0, 6}, false, std::nullopt, std::nullopt},
+    {"DecodeOfAnotherTextFromPlainText", "abcd", 2, "\\u0041\\u0042\\u0043\\u0044", {0, 1}, true, Stretch{0, 1},
+     std::nullopt},
+    // As the form itself marks: the numbers, not the braces.
+    {"ByteListClosingBraceStandsForNothing", "ab", 17, "{97,98}", {6, 7}, false, std::nullopt, std::nullopt},
+    {"ByteListLastNumber", "ab", 17, "{97,98}", {1, 2}, true, Stretch{1, 2}, Stretch{4, 6}},
+    // As the form itself marks: whole characters of the field's text, where
+    // 中's last UTF-8 byte AD pairs with 文's first, E6.
+    {"Utf8WidenedToWholeCharacters", ZHONG_WEN, 15, "\xE4\xB8\xAD\xE6\x96\x87", {0, 2}, true, Stretch{0, 2},
+     Stretch{0, 4}},
+};
+
+void PrintTo(const WrittenCase& row, std::ostream* out) { *out << row.name; }
+
+class WrittenCases : public testing::TestWithParam<WrittenCase> {};
+
+TEST_P(WrittenCases, MarksAsTheDecodeReads) {
+  const WrittenCase& row = GetParam();
+  MarkSources sources;
+  sources.plain = std::make_shared<const PlainIndex>(std::make_shared<const ConversionInput>(row.plain));
+  const WrittenForm written(row.field, row.written, *sources.plain);
+  sources.written[static_cast<size_t>(row.field)] = &written;
+  const FieldMarks marks = marksOfSelection(row.inPlain ? PLAIN_TEXT_FIELD : row.field, row.selection, sources);
+  EXPECT_EQ(marks[PLAIN_TEXT_FIELD], row.plainMark) << "field 1's text: " << printable(row.plain);
+  EXPECT_EQ(marks[static_cast<size_t>(row.field)], row.writtenMark) << "the written text: " << printable(row.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Written, WrittenCases, testing::ValuesIn(WRITTEN), RowName());
 
 // A field without a form of field 1's text (waiting for it, or holding the
 // user's own text) gets no mark, and a selection in it marks nothing.

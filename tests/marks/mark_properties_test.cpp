@@ -31,8 +31,8 @@
 //              for a per-character form, field 14 and the byte list, cover it
 //              where groups are shared, and are its basic characters' span
 //              for Punycode;
-//   pieces     the spliced pieces of a form, fresh or after an edit, change
-//              no mark;
+//   shortcuts  the spliced pieces of a form, fresh or after an edit, and the
+//              checkpoints of a form without cuts change no mark;
 //   selected   a random selection of the form stands for exactly the
 //              characters whose forms it touches.
 // The seed is fixed per field; a failure names it, the text in hex and the
@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "marks/field_marks.h"
+#include "marks/written_form.h"
 #include "native/chinese_variants.h"
 #include "native/codepage936.h"
 #include "tests/marks/converted_forms.h"
@@ -159,13 +160,8 @@ const Kinds& kinds() {
   return built;
 }
 
-// One character of field 1 (a line break is two), with the kind it was
-// drawn from.
-struct Character {
-  FieldText bytes;
-  const Kind* kind;
-};
-
+// Field 1's text with its characters (a line break is two), each with the
+// kind it is replaced within.
 struct Text {
   FieldText bytes;
   std::vector<size_t> starts;     // each character's first byte, and the text's length last
@@ -216,7 +212,13 @@ void addRawBytes(std::mt19937& random, Text& text) {
   }
 }
 
-Text randomText(std::mt19937& random, bool longText = false) {
+// Mostly short; now and then long enough for many pieces.
+size_t randomLength(std::mt19937& random) {
+  return std::uniform_int_distribution<int>(0, 9)(random) == 0 ? std::uniform_int_distribution<size_t>(40, 120)(random)
+                                                               : std::uniform_int_distribution<size_t>(1, 24)(random);
+}
+
+Text randomText(std::mt19937& random, size_t length) {
   const Kinds& k = kinds();
   struct Weighted {
     const Kind* kind;
@@ -229,11 +231,6 @@ Text randomText(std::mt19937& random, bool longText = false) {
   std::vector<int> weights;
   for (const Weighted& w : weighted) weights.push_back(w.weight);
   std::discrete_distribution<size_t> which(weights.begin(), weights.end());
-  // Mostly short; now and then long enough for many pieces; a long one
-  // crosses the index's checkpoints of 2048 characters.
-  const size_t length = longText                                               ? std::uniform_int_distribution<size_t>(2100, 2600)(random)
-                        : std::uniform_int_distribution<int>(0, 9)(random) == 0 ? std::uniform_int_distribution<size_t>(40, 120)(random)
-                                                                                 : std::uniform_int_distribution<size_t>(1, 24)(random);
   Text text;
   text.starts.push_back(0);
   while (text.count() < length) {
@@ -550,8 +547,10 @@ TEST_P(MarkProperties, AgreeWithTheConversions) {
   const ConversionField& cut = wrapped ? fieldRow(wrapped) : fieldRow(field);
   const size_t pieceLengths[] = {3, 7, 16};
   for (int t = 0; t < TEXTS; ++t) {
+    // Now and then one that crosses the index's checkpoints of 2048 characters.
     const bool longText = t % 45 == 44;
-    const Text text = randomText(random, longText);
+    const Text text = randomText(random, longText ? std::uniform_int_distribution<size_t>(2100, 2600)(random)
+                                                  : randomLength(random));
     const size_t pieceLength = longText ? 300 : pieceLengths[t % 3];
     ConvertedForms forms = convertForms(text.bytes, pieceLength, [&](int f) { return f == field; });
     ASSERT_TRUE(forms.texts[field]) << "field " << field << " failed to convert " << hex(text.bytes);
@@ -561,14 +560,14 @@ TEST_P(MarkProperties, AgreeWithTheConversions) {
       const size_t a = std::uniform_int_distribution<size_t>(0, text.count())(random);
       const size_t b = std::min(text.count(), a + std::uniform_int_distribution<size_t>(0, 6)(random));
       const FieldText earlier =
-          text.bytes.substr(0, text.starts[a]) + randomText(random).bytes + text.bytes.substr(text.starts[b]);
+          text.bytes.substr(0, text.starts[a]) + randomText(random, randomLength(random)).bytes + text.bytes.substr(text.starts[b]);
       const std::optional<SplicedForm> earlierForm = convertSpliced(
           cut.encode, cut.splice, std::make_shared<const ConversionInput>(earlier), nullptr, nullptr, pieceLength);
       ASSERT_TRUE(earlierForm);
       forms.pieces[field] = convertSpliced(cut.encode, cut.splice, forms.input, &*earlierForm, nullptr, pieceLength);
     }
     const PlainIndex& plain = *forms.plain;
-    const FormOfPlain whole = forms.form(field, false), spliced = forms.form(field, true);
+    const FormOfPlain whole = forms.form(field, false), shortcuts = forms.form(field, true);
     if (forms.pieces[field]) {
       const std::string_view output = forms.pieces[field]->output;
       ASSERT_EQ(wrapped ? fieldRow(field).wraps.prefix + std::string(output) + fieldRow(field).wraps.suffix
@@ -592,9 +591,9 @@ TEST_P(MarkProperties, AgreeWithTheConversions) {
       const std::string detail = caseText.str();
 
       findings.check("exact", mark == expected, detail);
-      findings.check("pieces", markInForm(field, plain, selection, spliced) == mark,
-                     detail + "\n  with pieces (" + cutsOf(spliced.pieces) + "): " +
-                         shown(markInForm(field, plain, selection, spliced)));
+      findings.check("shortcuts", markInForm(field, plain, selection, shortcuts) == mark,
+                     detail + "\n  with pieces (" + cutsOf(shortcuts.pieces) + ") and checkpoints: " +
+                         shown(markInForm(field, plain, selection, shortcuts)));
       if (mark) {
         findings.check("bounds", mark->start < mark->end && mark->end <= form.size() &&
                                      std::binary_search(formStarts.begin(), formStarts.end(), mark->start) &&
@@ -694,9 +693,9 @@ TEST_P(MarkProperties, AgreeWithTheConversions) {
                                  "\n  form: " + hex(form) + "\n  selection of the form: " + shown(selection) +
                                  "\n  stands for " + shown(characters) + ", expected " + shown(expected);
       findings.check("selected", characters == expected, detail);
-      const std::optional<Stretch> withPieces = plainOfForm(field, plain, selection, spliced);
-      findings.check("selected pieces", withPieces == characters,
-                     detail + "\n  with pieces (" + cutsOf(spliced.pieces) + "): " + shown(withPieces));
+      const std::optional<Stretch> withShortcuts = plainOfForm(field, plain, selection, shortcuts);
+      findings.check("selected shortcuts", withShortcuts == characters,
+                     detail + "\n  with pieces (" + cutsOf(shortcuts.pieces) + ") and checkpoints: " + shown(withShortcuts));
     }
   }
   findings.report();
@@ -705,6 +704,118 @@ TEST_P(MarkProperties, AgreeWithTheConversions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, MarkProperties, testing::Range(2, FIELD_COUNT + 1),
+                         [](const testing::TestParamInfo<int>& info) { return "Field" + std::to_string(info.param); });
+
+// A form without cuts is walked from checkpoints that the first mark of a
+// text makes, a thousand atoms or so apart, and keeps for the next: on long
+// texts, many marks one after another, from field 1 and from the form, each
+// as from the form's beginning and where the conversions put it.
+class MarkCheckpoints : public testing::TestWithParam<int> {};
+
+TEST_P(MarkCheckpoints, MarkAsFromTheBeginning) {
+  const int field = GetParam();
+  const unsigned seed = SEED + 100 + static_cast<unsigned>(field);
+  std::mt19937 random(seed);
+  Findings findings(field, seed);
+  for (int t = 0; t < 3; ++t) {
+    const Text text = randomText(random, std::uniform_int_distribution<size_t>(4000, 6000)(random));
+    const ConvertedForms forms = convertForms(text.bytes, 0, [&](int f) { return f == field; });
+    ASSERT_TRUE(forms.texts[field]) << "field " << field << " failed to convert " << hex(text.bytes);
+    const PlainIndex& plain = *forms.plain;
+    const FormOfPlain whole = forms.form(field, false), kept = forms.form(field, true);
+    FormOracle oracle(field, text, *forms.texts[field]);
+    const FieldText& form = oracle.form();
+    for (int s = 0; s < 150; ++s) {
+      const std::string textDetail = "  text " + std::to_string(t) + " (" + std::to_string(text.bytes.size()) +
+                                     " bytes), mark " + std::to_string(s) + " of it";
+      // The first mark of every other text is from the form.
+      if ((s + t) % 2 == 0) {
+        const Stretch selection = randomSelection(random, text);
+        const size_t from = text.characterAt(selection.start), to = text.characterAt(selection.end - 1) + 1;
+        const std::optional<Stretch> mark = markInForm(field, plain, selection, kept);
+        const std::string detail = textDetail + "\n  selection of field 1: " + shown(selection) +
+                                   "\n  mark: " + shown(mark);
+        findings.check("checkpoints", mark == markInForm(field, plain, selection, whole),
+                       detail + ", without checkpoints " + shown(markInForm(field, plain, selection, whole)));
+        findings.check("exact", mark == oracle.mark(from, to), detail + ", expected " + shown(oracle.mark(from, to)));
+      } else {
+        const size_t a = std::uniform_int_distribution<size_t>(0, form.size() - 1)(random);
+        const Stretch selection{a, std::min(form.size(), a + std::uniform_int_distribution<size_t>(1, 40)(random))};
+        const std::optional<Stretch> characters = plainOfForm(field, plain, selection, kept);
+        const auto touched = oracle.charactersTouched(selection);
+        const std::optional<Stretch> expected =
+            touched ? std::optional<Stretch>(Stretch{text.starts[touched->first], text.starts[touched->second]})
+                    : std::nullopt;
+        const std::string detail = textDetail + "\n  selection of the form: " + shown(selection) +
+                                   "\n  stands for " + shown(characters);
+        findings.check("selected checkpoints", characters == plainOfForm(field, plain, selection, whole),
+                       detail + ", without checkpoints " + shown(plainOfForm(field, plain, selection, whole)));
+        findings.check("selected", characters == expected, detail + ", expected " + shown(expected));
+      }
+    }
+    findings.check("checkpoints made", forms.checkpoints[field].made && forms.checkpoints[field].places.size() > 1,
+                   "  text " + std::to_string(t) + ": " + std::to_string(forms.checkpoints[field].places.size()) +
+                       " checkpoints");
+  }
+  findings.report();
+}
+
+// The forms without cuts: Punycode, the UTF-16LE reading, the byte list.
+INSTANTIATE_TEST_SUITE_P(FieldsWithoutCuts, MarkCheckpoints, testing::Values(6, 16, 17),
+                         [](const testing::TestParamInfo<int>& info) { return "Field" + std::to_string(info.param); });
+
+// A field may hold the user's own text, read as its decode reads it. When
+// that text is the very form the field would show, its marks are the form's:
+// the same selection, the same characters; when its decode is not field 1's
+// text, it stands for nothing.
+class WrittenAsTheForm : public testing::TestWithParam<int> {};
+
+TEST_P(WrittenAsTheForm, MarksAsTheForm) {
+  const int field = GetParam();
+  const unsigned seed = SEED + 200 + static_cast<unsigned>(field);
+  std::mt19937 random(seed);
+  Findings findings(field, seed);
+  for (int t = 0; t < 90; ++t) {
+    const Text text = randomText(random, randomLength(random));
+    // Bytes that are no character come back from any decode as "?": what
+    // stands for nothing then is shown by a literal case.
+    if (std::find(text.kinds.begin(), text.kinds.end(), &kinds().raw) != text.kinds.end()) continue;
+    const ConvertedForms forms = convertForms(text.bytes, 0, [&](int f) { return f == field; });
+    ASSERT_TRUE(forms.texts[field]) << "field " << field << " failed to convert " << hex(text.bytes);
+    const FieldText& form = *forms.texts[field];
+    const PlainIndex& plain = *forms.plain;
+    const WrittenForm written(field, form, plain);
+    // A form whose decode does not give field 1's text back (a Traditional
+    // form code page 936 lacks, "?" in the UTF-16LE reading) is read as
+    // standing for nothing.
+    if (tryConversion(fieldRow(field).decode, form) != text.bytes) {
+      findings.check("unread", !written.plainOf({0, form.size()}),
+                     "  text: " + hex(text.bytes) + "\n  form: " + hex(form) + "\n  its decode: " +
+                         hex(tryConversion(fieldRow(field).decode, form).value_or("(fails)")) +
+                         "\n  the whole form stands for " + shown(written.plainOf({0, form.size()})));
+      continue;
+    }
+    for (int s = 0; s < 4; ++s) {
+      const Stretch selection = randomSelection(random, text);
+      const std::optional<Stretch> mark = markInForm(field, plain, selection, forms.form(field, false));
+      const std::string detail = "  text: " + hex(text.bytes) + "\n  form: " + hex(form);
+      findings.check("mark", written.markOf(selection) == mark,
+                     detail + "\n  selection of field 1: " + shown(selection) + "\n  mark in the form: " + shown(mark) +
+                         ", in the written text: " + shown(written.markOf(selection)));
+      const size_t a = std::uniform_int_distribution<size_t>(0, form.size() - 1)(random);
+      const Stretch inForm{a, std::min(form.size(), a + std::uniform_int_distribution<size_t>(1, 12)(random))};
+      const std::optional<Stretch> characters = plainOfForm(field, plain, inForm, forms.form(field, false));
+      findings.check("selected", written.plainOf(inForm) == characters,
+                     detail + "\n  selection of the form: " + shown(inForm) + "\n  stands for " + shown(characters) +
+                         ", as written text for " + shown(written.plainOf(inForm)));
+    }
+  }
+  findings.report();
+}
+
+// Every field with a decode.
+INSTANTIATE_TEST_SUITE_P(FieldsWithDecode, WrittenAsTheForm,
+                         testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18),
                          [](const testing::TestParamInfo<int>& info) { return "Field" + std::to_string(info.param); });
 
 }  // namespace
