@@ -320,7 +320,8 @@ std::optional<std::pair<Atom, Atom>> touchedAtoms(const AtomShape& shape, const 
 }  // namespace
 
 std::optional<Stretch> markInForm(int field, const PlainIndex& plain, Stretch plainStretch, const FormOfPlain& form) {
-  const auto [start, end] = plain.wholeCharacters(plainStretch.start, plainStretch.end);
+  const auto whole = plain.wholeCharacters(plainStretch.start, plainStretch.end);
+  const size_t start = whole.first, end = whole.second;  // captured below, which a structured binding cannot be everywhere
   if (start >= end) return std::nullopt;
   const std::string_view text = form.text;
   const AtomShape& shape = FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)];

@@ -338,7 +338,12 @@ Values bytesOfHex(std::string_view text) {
 
 }  // namespace
 
-WrittenForm::WrittenForm(int field, std::string_view text, const PlainIndex& plain) : plain_(plain) {
+WrittenForm::WrittenForm(int field, std::string_view text, const PlainIndex& plain, const FieldText* decoded)
+    : plain_(plain) {
+  const Conversion& decode = fieldRow(field).decode;
+  if (!decode.exists()) return;
+  const std::optional<FieldText> decodedHere = decoded ? std::nullopt : tryConversion(decode, FieldText(text));
+  if (decoded ? *decoded != plain.bytes() : decodedHere != plain.bytes()) return;
   Characters characters;
   const Units units(text);
   auto each = [&](Domain domain, auto valuesOf) {
@@ -386,8 +391,9 @@ WrittenForm::WrittenForm(int field, std::string_view text, const PlainIndex& pla
     case 18: appendCharacters(bytesOfHex(text), characters); break;
     default: break;  // no decode: nothing is known
   }
-  // Read as the decode reads it, the text must give field 1's characters;
-  // Traditional's forms may leave field 1 spaces at its end that stand for nothing.
+  // Read as the decode reads it, the text must give as many characters as
+  // field 1 has; Traditional's missing forms leave spaces at its end that
+  // stand for nothing.
   const size_t count = plain.unitCount();
   if (characters.size() != count && !(field == 14 && characters.size() < count)) return;
   characters.firstPart.push_back(characters.parts.size());

@@ -16,7 +16,9 @@ class WrittenForm {
  public:
   // Nothing stands for anything when the decode of the text is not field 1's
   // text (a field without a decode, or a reading that disagrees with it).
-  WrittenForm(int field, std::string_view text, const PlainIndex& plain);
+  // `decoded` is the decode of the text where it is known; otherwise the
+  // text is decoded here.
+  WrittenForm(int field, std::string_view text, const PlainIndex& plain, const FieldText* decoded = nullptr);
 
   // The characters of field 1 (as a byte stretch) that a selection of the
   // text touches: a cut escape or group counts whole, text that the decode

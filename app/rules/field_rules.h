@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "refresh/conversion_runner.h"
 #include "refresh/field_forms.h"
@@ -49,6 +50,10 @@ class FieldRules : public FieldEvents {
   // for a wrapping field, the wrapped field's form. None while the field
   // waits, or shows the user's own text.
   std::shared_ptr<const SplicedForm> shownForm(int field) const;
+  // The decode of a field's text when it is the text decoded last; none otherwise.
+  const FieldText* decodeOf(int field, std::string_view text) const {
+    return lastDecode_.field == field && lastDecode_.input == text ? &lastDecode_.result : nullptr;
+  }
 
  private:
   static ConversionRunner& inlineRunner();

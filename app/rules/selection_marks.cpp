@@ -16,13 +16,15 @@ std::shared_ptr<const PlainIndex> SelectionMarks::plainIndex(std::string_view pl
   return plain_;
 }
 
-const WrittenForm& SelectionMarks::writtenForm(int field, std::string_view text) {
+const WrittenForm* SelectionMarks::writtenForm(int field, std::string_view text) {
+  const FieldText* decoded = rules_.decodeOf(field, text);
+  if (!decoded) return nullptr;
   Written& written = written_[field];
   if (!written.form || written.text != text) {
     written.text = text;
-    written.form = std::make_unique<WrittenForm>(field, text, *plain_);
+    written.form = std::make_unique<WrittenForm>(field, text, *plain_, decoded);
   }
-  return *written.form;
+  return written.form.get();
 }
 
 FieldMarks SelectionMarks::marks(int field, Stretch selection, const FieldTexts& texts) {
@@ -36,7 +38,7 @@ FieldMarks SelectionMarks::marks(int field, Stretch selection, const FieldTexts&
       sources.forms[number] = FormOfPlain{texts[number], forms[number].get(), &checkpoints_[number]};
     // The user's own text, in the field decoded into field 1 last.
     else if (!rules_.waits(number) && !texts[number].empty())
-      sources.written[number] = &writtenForm(number, texts[number]);
+      sources.written[number] = writtenForm(number, texts[number]);
   }
   return marksOfSelection(field, selection, sources);
 }

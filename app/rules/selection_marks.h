@@ -26,8 +26,9 @@ class SelectionMarks {
 
  private:
   std::shared_ptr<const PlainIndex> plainIndex(std::string_view plainText);
-  // A field's own text as its decode reads it, read once per text.
-  const WrittenForm& writtenForm(int field, std::string_view text);
+  // A field's own text as its decode reads it, read once per text; none
+  // unless it is the text decoded into field 1 last.
+  const WrittenForm* writtenForm(int field, std::string_view text);
 
   const FieldRules& rules_;
   std::shared_ptr<const PlainIndex> plain_;
