@@ -97,12 +97,16 @@ size_t byteOffsetOfDisplay(std::string_view text, size_t units) { return walkDis
 
 DisplayIndex::DisplayIndex(std::string_view text) : text_(text), unitForByte_(isPlainAscii(text)) {
   if (unitForByte_) return;
+  // One walk: a character (or a CR LF) is one unit, and a checkpoint falls
+  // only where one starts.
   checkpoints_.emplace_back(0, 0);
-  for (size_t byte = 0, units = 0; byte < text.size();) {
-    const size_t next = displayCut(text, byte, DISPLAY_CHECKPOINT);
-    units += displayLength(text.substr(byte, next - byte));
-    checkpoints_.emplace_back(next, units);
-    byte = next;
+  size_t units = 0;
+  for (size_t i = 0; i < text.size(); ++units) {
+    if (i - checkpoints_.back().first >= DISPLAY_CHECKPOINT) checkpoints_.emplace_back(i, units);
+    if (isCodePage936Pair(text, i) || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+      i += 2;
+    else
+      ++i;
   }
 }
 

@@ -38,7 +38,7 @@ enum class Shape {
 using UnitLength = size_t (*)(char16_t);
 
 size_t utf8Length(char16_t unit) { return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3; }
-size_t digits(unsigned value, unsigned base) {
+size_t digits(unsigned value, unsigned base) {  // of its number in that base
   size_t count = 1;
   while (value >= base) value /= base, ++count;
   return count;
@@ -110,12 +110,6 @@ const std::vector<UnitFacts>& unitFacts() {
   return facts;
 }
 
-bool isNonSpacingMark(UChar32 c) {
-  return c < 0x10000 ? unitFacts()[static_cast<size_t>(c)].nonSpacingMark : u_charType(c) == U_NON_SPACING_MARK;
-}
-
-
-
 // Calls visit(atom) for each atom of the form from `start` on, in order,
 // until visit returns false or the form ends.
 template <typename Visit>
@@ -151,11 +145,15 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, std::string_view
     }
     case Shape::ByteList: {
       size_t form = start.form;
-      for (size_t byte = start.byte, character = start.byte; byte < bytes.size(); ++byte) {
-        if (byte == character + plain.characterLength(character)) character = byte;
-        const size_t length = digits(static_cast<unsigned char>(bytes[byte]), 10);
-        if (!visit(Atom{character, character + plain.characterLength(character), form, form + length})) return;
-        form += length + 1;
+      for (size_t character = start.byte; character < bytes.size();) {
+        const size_t end = character + plain.characterLength(character);
+        for (size_t byte = character; byte < end; ++byte) {
+          const auto value = static_cast<unsigned char>(bytes[byte]);
+          const size_t length = 1 + (value >= 10) + (value >= 100);
+          if (!visit(Atom{character, end, form, form + length})) return;
+          form += length + 1;
+        }
+        character = end;
       }
       return;
     }
@@ -175,7 +173,10 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, std::string_view
         const size_t from = j;
         const UChar32 base = codePointAt(j);
         size_t formLength = base > 0xFFFF ? 1 : facts[static_cast<size_t>(base)].codePageLength;
-        for (size_t next = j; next < count && isNonSpacingMark(codePointAt(next));) j = next;
+        auto isMark = [&](UChar32 c) {
+          return c < 0x10000 ? facts[static_cast<size_t>(c)].nonSpacingMark : u_charType(c) == U_NON_SPACING_MARK;
+        };
+        for (size_t next = j; next < count && isMark(codePointAt(next));) j = next;
         // A base with marks may be composed: only then is the real conversion needed.
         if (j > from + 1 && !(base > 0xFFFF && j == from + 2))
           formLength = utf16leBytesToGbk(bytes.substr(2 * from, 2 * (j - from))).size();

@@ -16,8 +16,6 @@ PlainIndex::PlainIndex(std::shared_ptr<const ConversionInput> input) : input_(st
   unitCount_ = unit;
 }
 
-size_t PlainIndex::characterLength(size_t byte) const { return isCodePage936Pair(bytes(), byte) ? 2 : 1; }
-
 size_t PlainIndex::unitAt(size_t byte) const {
   const FieldText& text = bytes();
   if (byte >= text.size()) return unitCount_;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "native/codepage936.h"
 #include "registry/conversion_input.h"
 
 namespace varnelo {
@@ -25,7 +26,7 @@ class PlainIndex {
   // The byte where a unit's character starts (the text's length at the end).
   size_t byteOf(size_t unit) const;
   // The bytes of the character that starts at `byte`: 1 or 2.
-  size_t characterLength(size_t byte) const;
+  size_t characterLength(size_t byte) const { return isCodePage936Pair(bytes(), byte) ? 2 : 1; }
   // The stretch widened to whole characters.
   std::pair<size_t, size_t> wholeCharacters(size_t from, size_t to) const;
 

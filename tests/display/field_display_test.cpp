@@ -88,6 +88,25 @@ TEST(FieldDisplay, PartsOfADisplayTextMapToTheBytesTheyShow) {
   EXPECT_FALSE(hasUniformLineBreaks("a\n\r"));
 }
 
+// The index finds what a walk from the beginning finds, across its
+// checkpoints, for texts with characters, CR LF and raw bytes, and for plain
+// ASCII, which it takes unit for byte.
+TEST(FieldDisplay, AnIndexPlacesAsAWalkFromTheBeginning) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 24; ++round) {
+    const size_t length = std::uniform_int_distribution<size_t>(0, 3 * DisplayIndex::DISPLAY_CHECKPOINT)(random);
+    const FieldText text = round % 6 == 0 ? FieldText(length, 'a') : randomBytes(random, length);
+    const DisplayIndex index(text);
+    const size_t units = displayLength(text);
+    for (int probe = 0; probe < 200; ++probe) {
+      const size_t unit = std::uniform_int_distribution<size_t>(0, units + 2)(random);
+      const size_t byte = byteOffsetOfDisplay(text, unit);
+      ASSERT_EQ(index.byteOffsetOf(unit), byte) << "round " << round << ", unit " << unit;
+      ASSERT_EQ(index.displayOffsetOf(byte), std::min(unit, units)) << "round " << round << ", byte " << byte;
+    }
+  }
+}
+
 // A long text shown in parts, as the window fills a long field in steps.
 TEST(FieldDisplay, TextCutForDisplayShowsAsTheWhole) {
   std::mt19937 random(11);
