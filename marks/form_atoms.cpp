@@ -214,8 +214,7 @@ void walkAtoms(const AtomShape& shape, const PlainIndex& plain, std::string_view
 // Where a walk over a form without cuts starts: the checkpoint before the
 // place, once a first walk over the whole form has made them.
 WalkStart checkpointStart(const AtomShape& shape, const PlainIndex& plain, std::string_view formText,
-                          WalkCheckpoints* checkpoints,
-                          std::optional<size_t> plainByte, std::optional<size_t> formByte) {
+                          WalkCheckpoints* checkpoints, std::optional<size_t> plainByte, std::optional<size_t> formByte) {
   const WalkStart beginning{0, 0, shape.shape == Shape::ByteList ? size_t{1} : 0};  // a byte list starts with "{"
   if (!checkpoints) return beginning;
   constexpr size_t ATOMS_PER_CHECKPOINT = 1024;
@@ -250,12 +249,11 @@ WalkStart startFor(int field, const PlainIndex& plain, const FormOfPlain& form, 
                    std::optional<size_t> formByte) {
   const size_t prefix = std::strlen(fieldRow(field).wraps.prefix);
   const SplicedForm* pieces = form.pieces;
-  const Shape shape = FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)].shape;
+  const AtomShape& atomShape = FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)];
+  const Shape shape = atomShape.shape;
   if (shape == Shape::ByteList || shape == Shape::Punycode || shape == Shape::Utf16leReading ||
       shape == Shape::Traditional)
-    return checkpointStart(FORM_SHAPES[static_cast<size_t>(shapeRow(field).number)], plain, form.text, form.checkpoints,
-                           plainByte,
-                           formByte);
+    return checkpointStart(atomShape, plain, form.text, form.checkpoints, plainByte, formByte);
   if (!pieces || pieces->inputCuts.size() < 2 || (shape != Shape::PerCharacter && shape != Shape::Base64) ||
       pieces->input->bytes().size() != plain.bytes().size())
     return {0, 0, prefix};
