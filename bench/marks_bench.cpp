@@ -12,21 +12,31 @@
 namespace varnelo {
 namespace {
 
+// A window without a screen whose field 1 holds a 1 MB text, and every
+// field's text.
+struct MarkedWindow {
+  MemoryWindow window;
+  FieldRules rules{window};
+  std::array<FieldText, FIELD_COUNT + 1> texts;
+  SelectionMarks::FieldTexts views;
+  MarkedWindow() {
+    window.connect(rules);
+    window.userEdits(PLAIN_TEXT_FIELD, mixedChineseText(1 << 20));
+    for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number)
+      views[number] = texts[number] = window.getFieldText(number);
+  }
+};
+
 // Ten characters near the start, the middle or the end of field 1, or the
 // same stretch of field 9 (Base64).
 void BM_Marks(benchmark::State& state) {
-  MemoryWindow window;
-  FieldRules rules(window);
-  window.connect(rules);
-  window.userEdits(PLAIN_TEXT_FIELD, mixedChineseText(1 << 20));
-  std::array<FieldText, FIELD_COUNT + 1> texts;
-  SelectionMarks::FieldTexts views;
-  for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number)
-    views[number] = texts[number] = window.getFieldText(number);
+  MarkedWindow marked;
+  const auto& texts = marked.texts;
+  const auto& views = marked.views;
   const int field = static_cast<int>(state.range(1));
   const size_t size = texts[field].size();
   const size_t place = state.range(0) == 0 ? 20 : state.range(0) == 1 ? size / 2 : size - 40;
-  SelectionMarks marks(rules);
+  SelectionMarks marks(marked.rules);
   // The first mark of a text counts field 1's characters and walks the forms
   // that have no cuts once.
   const auto before = std::chrono::steady_clock::now();
@@ -44,17 +54,11 @@ BENCHMARK(BM_Marks)->ArgsProduct({{0, 1, 2}, {PLAIN_TEXT_FIELD, 9}})->ArgNames({
 // The first mark of a text, again and again: field 1's characters counted,
 // and the forms without cuts walked once for their checkpoints.
 void BM_FirstMark(benchmark::State& state) {
-  MemoryWindow window;
-  FieldRules rules(window);
-  window.connect(rules);
-  window.userEdits(PLAIN_TEXT_FIELD, mixedChineseText(1 << 20));
-  std::array<FieldText, FIELD_COUNT + 1> texts;
-  SelectionMarks::FieldTexts views;
-  for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number)
-    views[number] = texts[number] = window.getFieldText(number);
+  MarkedWindow marked;
+  const size_t middle = marked.texts[PLAIN_TEXT_FIELD].size() / 2;
   for (auto _ : state) {
-    SelectionMarks marks(rules);
-    benchmark::DoNotOptimize(marks.marks(PLAIN_TEXT_FIELD, {texts[1].size() / 2, texts[1].size() / 2 + 10}, views));
+    SelectionMarks marks(marked.rules);
+    benchmark::DoNotOptimize(marks.marks(PLAIN_TEXT_FIELD, {middle, middle + 10}, marked.views));
   }
 }
 BENCHMARK(BM_FirstMark)->Unit(benchmark::kMillisecond);
