@@ -760,8 +760,8 @@ TEST_P(MarkCheckpoints, MarkAsFromTheBeginning) {
   findings.report();
 }
 
-// The forms without cuts: Punycode, the UTF-16LE reading, the byte list.
-INSTANTIATE_TEST_SUITE_P(FieldsWithoutCuts, MarkCheckpoints, testing::Values(6, 16, 17),
+// The forms without cuts: Punycode, Traditional, the UTF-16LE reading, the byte list.
+INSTANTIATE_TEST_SUITE_P(FieldsWithoutCuts, MarkCheckpoints, testing::Values(6, 14, 16, 17),
                          [](const testing::TestParamInfo<int>& info) { return "Field" + std::to_string(info.param); });
 
 // A field may hold the user's own text, read as its decode reads it. When
