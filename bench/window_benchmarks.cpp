@@ -215,20 +215,25 @@ enum Place { START, MIDDLE, END };
 
 // A new selection of ten characters near a place of a 1 MB text, in field 1
 // or in field 9 (Base64), until every field shows its mark: the work of the
-// window's thread. "first_ms": the first selection after the text came,
-// which counts field 1's characters once.
+// window's thread. The first selection of a text counts field 1's characters
+// and walks the forms converted whole once, which the window does by itself
+// once the results have stopped landing for a moment: "first_ms" is the first
+// selection after such a pause, "first_at_once_ms" one the moment the last
+// result has landed.
 void BM_WindowMark(benchmark::State& state) {
   WindowUnderTest test;
-  test.plain()->setPlainText(shown(mixedChineseText(1 << 20)));
-  QTest::keyRelease(test.plain(), Qt::Key_Control);
-  test.settle();
   const int field = static_cast<int>(state.range(1));
   FieldEdit* edit = test.window.field(field);
-  const int length = edit->document()->characterCount() - 1;
-  const int place = state.range(0) == START ? 20 : state.range(0) == MIDDLE ? length / 2 : length - 40;
-  edit->setFocus();
-  QCoreApplication::processEvents();
-  int shift = 0;
+  int place = 0, shift = 0;
+  auto newText = [&](const FieldText& text) {
+    test.plain()->setFocus();
+    test.plain()->setPlainText(shown(text));
+    QTest::keyRelease(test.plain(), Qt::Key_Control);
+    test.settle();
+    const int length = edit->document()->characterCount() - 1;
+    place = state.range(0) == START ? 20 : state.range(0) == MIDDLE ? length / 2 : length - 40;
+    edit->setFocus();
+  };
   auto select = [&] {
     QTextCursor cursor = edit->textCursor();
     cursor.setPosition(place + shift);
@@ -237,12 +242,20 @@ void BM_WindowMark(benchmark::State& state) {
     QCoreApplication::processEvents();  // the marks are worked out once the selection's events are done
     shift = (shift + 1) % 8;
   };
-  QElapsedTimer first;
-  first.start();
-  select();
-  const double firstMs = static_cast<double>(first.nsecsElapsed()) / 1e6;
+  auto timed = [&](auto&& action) {
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  };
+  newText("x" + mixedChineseText((1 << 20) - 1));
+  const double firstAtOnceMs = timed(select);
+  newText(mixedChineseText(1 << 20));
+  QTest::qWait(400);
+  const double firstMs = timed(select);
   for (auto _ : state) select();
   state.counters["first_ms"] = benchmark::Counter(firstMs);
+  state.counters["first_at_once_ms"] = benchmark::Counter(firstAtOnceMs);
 }
 BENCHMARK(BM_WindowMark)
     ->ArgsProduct({{START, MIDDLE, END}, {PLAIN_TEXT_FIELD, 9}})

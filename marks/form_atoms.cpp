@@ -345,6 +345,10 @@ std::optional<Stretch> markInForm(int field, const PlainIndex& plain, Stretch pl
   return mark;
 }
 
+void prepareWalks(int field, const PlainIndex& plain, const FormOfPlain& form) {
+  startFor(field, plain, form, size_t{0}, std::nullopt);
+}
+
 std::optional<Stretch> plainOfForm(int field, const PlainIndex& plain, Stretch formStretch, const FormOfPlain& form) {
   const size_t start = formStretch.start, end = std::min(formStretch.end, form.text.size());
   if (start >= end) return std::nullopt;

@@ -38,6 +38,10 @@ struct FormOfPlain {
 // the form has nothing for those characters (Punycode's encoded part).
 std::optional<Stretch> markInForm(int field, const PlainIndex& plain, Stretch plainStretch, const FormOfPlain& form);
 
+// Makes the checkpoints of a form without cuts now (one walk over it), so
+// that the first mark of its text walks no further than the later ones.
+void prepareWalks(int field, const PlainIndex& plain, const FormOfPlain& form);
+
 // The stretch of field 1 whose forms the stretch of the field's form touches:
 // a cut escape or group counts whole; none when it touches no character's
 // form (a MIME word's frame, a byte list's braces and commas).

@@ -27,20 +27,29 @@ const WrittenForm* SelectionMarks::writtenForm(int field, std::string_view text)
   return written.form.get();
 }
 
-FieldMarks SelectionMarks::marks(int field, Stretch selection, const FieldTexts& texts) {
-  MarkSources sources;
-  sources.plain = plainIndex(texts[PLAIN_TEXT_FIELD]);
-  std::array<std::shared_ptr<const SplicedForm>, FIELD_COUNT + 1> forms;
+MarkSources SelectionMarks::sources(const FieldTexts& texts) {
+  MarkSources found;
+  found.plain = plainIndex(texts[PLAIN_TEXT_FIELD]);
   for (int number = PLAIN_TEXT_FIELD + 1; number <= FIELD_COUNT; ++number) {
-    forms[number] = rules_.shownForm(number);
-    if (forms[number] && (forms[number]->input == sources.plain->input() ||
-                          forms[number]->input->bytes() == sources.plain->bytes()))
-      sources.forms[number] = FormOfPlain{texts[number], forms[number].get(), &checkpoints_[number]};
+    // Held here while the marks are worked out from it.
+    const std::shared_ptr<const SplicedForm>& form = shownForms_[number] = rules_.shownForm(number);
+    if (form && (form->input == found.plain->input() || form->input->bytes() == found.plain->bytes()))
+      found.forms[number] = FormOfPlain{texts[number], form.get(), &checkpoints_[number]};
     // The user's own text, in the field decoded into field 1 last.
     else if (!rules_.waits(number) && !texts[number].empty())
-      sources.written[number] = writtenForm(number, texts[number]);
+      found.written[number] = writtenForm(number, texts[number]);
   }
-  return marksOfSelection(field, selection, sources);
+  return found;
+}
+
+FieldMarks SelectionMarks::marks(int field, Stretch selection, const FieldTexts& texts) {
+  return marksOfSelection(field, selection, sources(texts));
+}
+
+void SelectionMarks::prepare(const FieldTexts& texts) {
+  const MarkSources prepared = sources(texts);
+  for (int number = PLAIN_TEXT_FIELD + 1; number <= FIELD_COUNT; ++number)
+    if (prepared.forms[number]) prepareWalks(number, *prepared.plain, *prepared.forms[number]);
 }
 
 std::string SelectionMarks::characterFacts(std::string_view plainText, size_t byte) {

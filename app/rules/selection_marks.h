@@ -21,11 +21,15 @@ class SelectionMarks {
 
   // The marks of a selection of the bytes [start, end) of a field.
   FieldMarks marks(int field, Stretch selection, const FieldTexts& texts);
+  // Counts field 1's characters and makes the checkpoints of the forms
+  // without cuts ahead of a first selection, while the window is idle.
+  void prepare(const FieldTexts& texts);
   // What the link box tells of the character of field 1 at `byte`.
   std::string characterFacts(std::string_view plainText, size_t byte);
 
  private:
   std::shared_ptr<const PlainIndex> plainIndex(std::string_view plainText);
+  MarkSources sources(const FieldTexts& texts);
   // A field's own text as its decode reads it, read once per text; none
   // unless it is the text decoded into field 1 last.
   const WrittenForm* writtenForm(int field, std::string_view text);
@@ -33,6 +37,7 @@ class SelectionMarks {
   const FieldRules& rules_;
   std::shared_ptr<const PlainIndex> plain_;
   std::array<WalkCheckpoints, FIELD_COUNT + 1> checkpoints_;  // for plain_
+  std::array<std::shared_ptr<const SplicedForm>, FIELD_COUNT + 1> shownForms_;
   struct Written {
     std::string text;
     std::unique_ptr<WrittenForm> form;  // of plain_

@@ -9,12 +9,21 @@
 #include "display/field_display.h"
 
 namespace varnelo {
+namespace {
+
+constexpr int PREPARE_AFTER_MS = 200;
+
+}  // namespace
 
 SelectionMarker::SelectionMarker(const std::array<FieldView*, FIELD_COUNT>& views, QObject* parent)
-    : QObject(parent), views_(views), timer_(new QTimer(this)) {
+    : QObject(parent), views_(views), timer_(new QTimer(this)), prepareTimer_(new QTimer(this)) {
   timer_->setSingleShot(true);
   timer_->setInterval(0);
   QObject::connect(timer_, &QTimer::timeout, this, [this] { update(); });
+  // Once the results have stopped landing for a moment: typing on costs nothing.
+  prepareTimer_->setSingleShot(true);
+  prepareTimer_->setInterval(PREPARE_AFTER_MS);
+  QObject::connect(prepareTimer_, &QTimer::timeout, this, [this] { prepare(); });
 }
 
 const QColor& SelectionMarker::markColour() {
@@ -29,6 +38,19 @@ void SelectionMarker::selectionMoved(int field) {
 
 void SelectionMarker::textShown() {
   if (selectedField_) timer_->start();
+  prepareTimer_->start();
+}
+
+void SelectionMarker::prepare() {
+  if (!marks_) return;
+  SelectionMarks::FieldTexts texts;
+  for (FieldView* view : views_) {
+    // Still changing: a later result starts this again.
+    if (view->waiting() || view->stillShowing() || view->editedSinceRead()) return;
+    texts[view->number()] = *view->heldText();
+  }
+  for (FieldView* view : views_) view->displayIndex();
+  marks_->prepare(texts);
 }
 
 void SelectionMarker::clear() {

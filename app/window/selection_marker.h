@@ -39,10 +39,14 @@ class SelectionMarker : public QObject {
  private:
   void update();
   void showMark(int field, const std::optional<Stretch>& mark);
+  // What a first selection of a text would work out, done while the window
+  // is idle: every field's display places and field 1's characters counted.
+  void prepare();
 
   std::array<FieldView*, FIELD_COUNT> views_;
   SelectionMarks* marks_ = nullptr;
   QTimer* timer_;
+  QTimer* prepareTimer_;
   int selectedField_ = 0;  // where the latest selection is; 0 after an edit
   // What each field marks now, as shown offsets; none for no mark.
   std::array<std::optional<std::pair<qsizetype, qsizetype>>, FIELD_COUNT + 1> shown_;
