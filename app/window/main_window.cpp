@@ -126,7 +126,7 @@ void MainWindow::setSharedFieldText(int number, std::shared_ptr<const FieldText>
   writing_ = true;
   view(number).write(std::move(text));
   writing_ = false;
-  marker_->textShown();
+  marker_->textShown(number);
   if (events_) events_->onTextChanged(number);
 }
 
@@ -137,7 +137,7 @@ void MainWindow::fillStep() {
       writing_ = true;
       shown->showStep();
       writing_ = false;
-      if (!shown->stillShowing()) marker_->textShown();
+      if (!shown->stillShowing()) marker_->textShown(shown->number());
       return;
     }
   }
@@ -172,7 +172,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::showPending(int number, bool pending) {
   view(number).setWaiting(pending);
-  marker_->textShown();
+  marker_->textShown(number);
 }
 
 void MainWindow::showCharacterFacts(const QString& facts) {

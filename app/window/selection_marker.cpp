@@ -36,7 +36,8 @@ void SelectionMarker::selectionMoved(int field) {
   timer_->start();
 }
 
-void SelectionMarker::textShown() {
+void SelectionMarker::textShown(int field) {
+  shown_[field].reset();  // a new text may have taken the old mark's place with it
   if (selectedField_) timer_->start();
   prepareTimer_->start();
 }
@@ -105,7 +106,7 @@ void SelectionMarker::showMark(int field, const std::optional<Stretch>& mark) {
     shown.emplace(static_cast<qsizetype>(index.displayOffsetOf(mark->start)),
                   static_cast<qsizetype>(index.displayOffsetOf(mark->end)));
   }
-  if (shown == shown_[field]) return;
+  if (shown == shown_[field] && !edit->extraSelections().empty() == shown.has_value()) return;
   shown_[field] = shown;
   QList<QTextEdit::ExtraSelection> selections;
   if (shown) {

@@ -23,8 +23,9 @@ class SelectionMarker : public QObject {
 
   // The user moved the selection or the caret in a field.
   void selectionMoved(int field);
-  // A field shows a new text: a field that waited shows its mark now.
-  void textShown();
+  // A field shows a new text (or waits for one): its mark is shown anew,
+  // and a field that waited shows its mark now.
+  void textShown(int field);
   // The user changed a field: every mark goes.
   void clear();
 
