@@ -73,6 +73,7 @@ UserSession::UserSession(std::function<unsigned(unsigned)> choose) : choose_(std
   rules_.showActivityIn(window_);
   window_.connect(rules_);
   window_.offerPasteHints(held_);
+  window_.markSelections(marks_);
   window_.show();
   window_.activateWindow();
   (void)QTest::qWaitForWindowActive(&window_);
@@ -353,7 +354,8 @@ bool UserSession::clickInto(int field) {
 }
 
 bool UserSession::clickHint() {
-  if (window_.linkBox()->text().isEmpty()) return true;
+  // The box offers a hint as a link; otherwise it tells of a character, or nothing.
+  if (!window_.linkBox()->text().contains("<a ")) return true;
   const std::optional<PasteHint> hint = pasteHint(lastPaste_);
   note("click the paste hint");
   emit window_.linkBox()->linkActivated("decode");

@@ -6,6 +6,7 @@
 
 #include "app/rules/field_rules.h"
 #include "app/rules/memory_window.h"
+#include "app/rules/selection_marks.h"
 #include "app/window/main_window.h"
 #include "tests/refresh/held_runner.h"
 
@@ -77,6 +78,7 @@ class UserSession {
   MainWindow window_;
   HeldRunner held_;
   FieldRules rules_{window_, held_};
+  SelectionMarks marks_{rules_};  // every selection and caret move marks, as in the program
   MemoryWindow model_;
   FieldRules synchronous_{model_};
   FieldText lastPaste_;  // field 1's text after its last paste, for the hint
