@@ -19,11 +19,10 @@ std::string hexBytes(std::string_view bytes) {
 
 }  // namespace
 
-std::string characterFacts(const PlainIndex& plain, size_t byte) {
-  const FieldText& text = plain.bytes();
+std::string characterFacts(std::string_view text, size_t byte) {
   if (byte >= text.size()) return {};
-  const std::string bytes = text.substr(byte, plain.characterLength(byte));
-  const char16_t unit = plain.units()[plain.unitAt(byte)];
+  const std::string bytes(text.substr(byte, isCodePage936Pair(text, byte) ? 2 : 1));
+  const char16_t unit = decodeCp936(bytes).front();  // one character: one unit
   // A byte the code page cannot read comes back as another character.
   if (encodeCp936(std::u16string(1, unit)) != bytes) return "byte " + hexBytes(bytes) + ": no code page 936 character";
   char codePoint[16];

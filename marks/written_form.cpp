@@ -1,11 +1,10 @@
 #include "marks/written_form.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "native/byte_list.h"
 #include "native/codepage936.h"
+#include "native/hex_text.h"
 
 namespace varnelo {
 namespace {
@@ -313,7 +312,6 @@ Values bytesOfByteList(std::string_view text) {
 
 Values bytesOfHex(std::string_view text) {
   Values values{Domain::Utf8, {}, {}};
-  auto digit = [](unsigned char byte) { return byte >= 0x61 ? byte - 87 : byte >= 0x41 ? byte - 55 : byte - 48; };
   std::vector<size_t> kept;  // the bytes the reader keeps
   for (size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -324,14 +322,13 @@ Values bytesOfHex(std::string_view text) {
       kept.push_back(i);
     }
   }
+  // Each pair of kept bytes (the last alone when the count is odd) is one
+  // byte, by the reader's own digit arithmetic.
   for (size_t k = 0; k < kept.size(); k += 2) {
-    unsigned value = static_cast<unsigned>(digit(static_cast<unsigned char>(text[kept[k]])));
-    size_t end = kept[k] + 1;
-    if (k + 1 < kept.size()) {
-      value = 16u * value + static_cast<unsigned>(digit(static_cast<unsigned char>(text[kept[k + 1]])));
-      end = kept[k + 1] + 1;
-    }
-    values.add(value & 0xFFu, kept[k], end);
+    const size_t end = (k + 1 < kept.size() ? kept[k + 1] : kept[k]) + 1;
+    std::string digits(1, text[kept[k]]);
+    if (k + 1 < kept.size()) digits += text[kept[k + 1]];
+    values.add(static_cast<unsigned char>(hexTextToInteger(digits)), kept[k], end);
   }
   return values;
 }

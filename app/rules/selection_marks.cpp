@@ -1,7 +1,5 @@
 #include "app/rules/selection_marks.h"
 
-#include "marks/character_facts.h"
-
 namespace varnelo {
 std::shared_ptr<const PlainIndex> SelectionMarks::plainIndex(std::string_view plainText) {
   if (plain_ && plain_->bytes() == plainText) return plain_;  // the text of the last selection, mostly
@@ -50,10 +48,6 @@ void SelectionMarks::prepare(const FieldTexts& texts) {
   const MarkSources prepared = sources(texts);
   for (int number = PLAIN_TEXT_FIELD + 1; number <= FIELD_COUNT; ++number)
     if (prepared.forms[number]) prepareWalks(number, *prepared.plain, *prepared.forms[number]);
-}
-
-std::string SelectionMarks::characterFacts(std::string_view plainText, size_t byte) {
-  return varnelo::characterFacts(*plainIndex(plainText), byte);
 }
 
 }  // namespace varnelo

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "app/rules/field_rules.h"
@@ -24,8 +23,6 @@ class SelectionMarks {
   // Counts field 1's characters and makes the checkpoints of the forms
   // without cuts ahead of a first selection, while the window is idle.
   void prepare(const FieldTexts& texts);
-  // What the link box tells of the character of field 1 at `byte`.
-  std::string characterFacts(std::string_view plainText, size_t byte);
 
  private:
   std::shared_ptr<const PlainIndex> plainIndex(std::string_view plainText);

@@ -7,6 +7,7 @@
 #include "app/window/field_edit.h"
 #include "app/window/field_view.h"
 #include "display/field_display.h"
+#include "marks/character_facts.h"
 
 namespace varnelo {
 namespace {
@@ -69,26 +70,32 @@ void SelectionMarker::update() {
   const bool known = marks_ && source && !source->editedSinceRead() && !plain.editedSinceRead();
   if (known) {
     const QTextCursor cursor = source->edit()->textCursor();
-    const DisplayIndex& shown = source->displayIndex();
-    const auto offset = [&](int position) {
-      return shown.byteOffsetOf(static_cast<size_t>(source->edit()->shownOffsetOf(position)));
-    };
-    const size_t from = offset(cursor.selectionStart()), to = offset(cursor.selectionEnd());
-    if (from < to) {
+    const std::string_view plainText = *plain.heldText();
+    if (cursor.hasSelection()) {
+      const DisplayIndex& shown = source->displayIndex();
+      const auto offset = [&](int position) {
+        return shown.byteOffsetOf(static_cast<size_t>(source->edit()->shownOffsetOf(position)));
+      };
       SelectionMarks::FieldTexts texts;
       for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number)
         if (!views_[number - 1]->editedSinceRead()) texts[number] = *views_[number - 1]->heldText();
-      marks = marks_->marks(selected, {from, to}, texts);
+      marks = marks_->marks(selected, {offset(cursor.selectionStart()), offset(cursor.selectionEnd())}, texts);
+      // One character of field 1 selected, or stood for.
+      const std::optional<Stretch>& mark = marks[PLAIN_TEXT_FIELD];
+      if (mark && mark->end == displayCut(plainText, mark->start, 1))
+        facts = QString::fromStdString(varnelo::characterFacts(plainText, mark->start));
+    } else if (selected == PLAIN_TEXT_FIELD) {
+      // The character after the caret, read off what the field shows: a
+      // caret moved by typing costs no walk over the text.
+      FieldEdit* edit = source->edit();
+      const int end = edit->document()->characterCount() - 1;
+      QString after = edit->textBetween(cursor.position(), std::min(cursor.position() + 2, end));
+      if (!after.isEmpty() && !after.front().isHighSurrogate()) after.truncate(1);
+      const std::u16string shown = after.toStdU16String();
+      // A line break shows as LF: the text's own kind is looked up only then.
+      const std::u16string_view lineBreak = shown == u"\n" ? lineBreakOf(plainText) : u"\r\n";
+      facts = QString::fromStdString(varnelo::characterFacts(displayToFieldText(shown, lineBreak), 0));
     }
-    // One character of field 1: the one selected, or the one after the caret.
-    const std::string_view plainText = *plain.heldText();
-    std::optional<size_t> character;
-    if (const std::optional<Stretch>& mark = marks[PLAIN_TEXT_FIELD]) {
-      if (mark->end == displayCut(plainText, mark->start, 1)) character = mark->start;
-    } else if (selected == PLAIN_TEXT_FIELD && from == to && from < plainText.size()) {
-      character = from;
-    }
-    if (character) facts = QString::fromStdString(marks_->characterFacts(plainText, *character));
   }
   for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number) {
     // The selected field's own mark shows whole escapes or groups around the selection.

@@ -139,7 +139,7 @@ class CharacterFactsCases : public testing::TestWithParam<FactsCase> {};
 
 TEST_P(CharacterFactsCases, TellsTheCharacter) {
   const FactsCase& row = GetParam();
-  EXPECT_EQ(characterFacts(indexOf(row.text), row.byte), row.expected);
+  EXPECT_EQ(characterFacts(row.text, row.byte), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Facts, CharacterFactsCases, testing::ValuesIn(FACTS), RowName());
