@@ -42,22 +42,35 @@ apt_archive_address() {
   { grep -hoE "https?://[^ ]*/$archive/?( |\$)" "${files[@]}" || true; } | sed -n '1{s/ //g;s|/$||;p}'
 }
 
+# Writes to FILE the deb-src lines of the Debian mirror that apt's sources
+# under ETC (/etc/apt) name, the security archive's too where they name one.
+# Where they name no Debian archive it says so and fails: the sources come
+# from the machine's own mirror or not at all.
+write_source_list() {
+  local file=$1 etc=${2:-/etc/apt} mirror security
+  mirror=$(apt_archive_address debian "$etc")
+  if [[ -z $mirror ]]; then
+    echo "apt's sources name no Debian archive: the library sources cannot be fetched" >&2
+    return 1
+  fi
+  security=$(apt_archive_address debian-security "$etc")
+  {
+    echo "deb-src $mirror bookworm main"
+    [[ -z $security ]] || echo "deb-src $security bookworm-security main"
+  } >"$file"
+}
+
 # Debian's source packages, through a private list with deb-src lines for
-# the mirror the machine already uses (Debian's own where apt names none),
-# so that the system's lists stay as they are.
+# the mirror the machine already uses, so that the system's lists stay as
+# they are.
 fetch_debian_source() {
   local package=$1 version=$2 directory=$3
   [[ -d $CACHE/src/$directory ]] && return 0
   local apt=$CACHE/src/apt
   mkdir -p "$apt/lists/partial"
   if [[ ! -f $apt/sources.list ]]; then
-    local mirror security
-    mirror=$(apt_archive_address debian)
-    security=$(apt_archive_address debian-security)
-    {
-      echo "deb-src ${mirror:-http://deb.debian.org/debian} bookworm main"
-      echo "deb-src ${security:-http://deb.debian.org/debian-security} bookworm-security main"
-    } >"$apt/sources.list"
+    write_source_list "$apt/sources.list.new" || { trap - ERR; exit 1; }
+    mv "$apt/sources.list.new" "$apt/sources.list"
   fi
   local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=-
     -o "Dir::State::Lists=$apt/lists" -o APT::Sandbox::User=root)
