@@ -18,6 +18,16 @@ std::u16string fieldTextToDisplay(const FieldText& text);
 // that code page 936 lacks as "?".
 FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak = u"\r\n");
 
+// The bytes of an edited stretch of a field: `shown` is what the user made
+// of the stretch whose bytes were `old`. Where `shown` still shows what
+// `old` did, at either end, the old bytes stay (line breaks of every kind
+// with them); in between, each line break is the bytes lineBreaks gives it
+// (one entry per LF in `shown`; empty entries, or none at all, for breaks
+// the user gave no bytes), else lineBreak, and the rest as
+// displayToFieldText makes it.
+FieldText editedFieldText(std::string_view old, std::u16string_view shown,
+                          const std::vector<std::u16string_view>& lineBreaks, std::u16string_view lineBreak);
+
 // How many units fieldTextToDisplay gives for a field text, without making it.
 size_t displayLength(std::string_view text);
 
@@ -33,6 +43,8 @@ class DisplayIndex {
   static constexpr size_t DISPLAY_CHECKPOINT = 8 << 10;
   // The text must outlive the index.
   explicit DisplayIndex(std::string_view text);
+  // The index of another copy of the same text.
+  DisplayIndex(const DisplayIndex& index, std::string_view sameText) : DisplayIndex(index) { text_ = sameText; }
   // displayLength of the text up to `byte`, and byteOffsetOfDisplay.
   size_t displayOffsetOf(size_t byte) const;
   size_t byteOffsetOf(size_t units) const;

@@ -102,9 +102,14 @@ void FieldRules::onKeyReleased(int field) {
     return;
   }
   if (!fieldRow(field).decode.exists()) return;
+  // A key that changed nothing (an arrow, Shift, a copy) leaves the field as
+  // the rules wrote or last decoded it: a decode could only give field 1
+  // back, or a form that does not read back exactly would rewrite it.
+  if (fields_[field].changedAt <= fields_[field].settledAt) return;
   // A field that waits shows an older text: decoding it would bring that
   // text back over what the user just wrote.
   if (waits(field)) return;
+  fields_[field].settledAt = changes_;
   FieldText text = window_.getFieldText(field);
   if (lastDecode_.field == field && lastDecode_.input == text) {
     setPendingDecode(nullptr);
@@ -137,7 +142,10 @@ void FieldRules::deliverDecode(int field, const FieldText& plain) {
 }
 
 void FieldRules::onTextChanged(int field) {
-  if (field != writing_) fields_[field].changedAt = ++changes_;
+  if (field != writing_)
+    fields_[field].changedAt = ++changes_;
+  else
+    fields_[field].settledAt = changes_;
   if (field == PLAIN_TEXT_FIELD) {
     // The user's own text in field 1 wins over a decode still on its way.
     if (writing_ != PLAIN_TEXT_FIELD) setPendingDecode(nullptr);

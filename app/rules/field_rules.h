@@ -63,8 +63,11 @@ class FieldRules : public FieldEvents {
     std::shared_ptr<const ConversionInput> basis;
     // The stop flag of the conversion that will write the field; none when none runs.
     std::shared_ptr<StopFlag> pending;
-    // When the user last changed the field, in the rules' count of changes.
+    // When the user last changed the field, in the rules' count of changes,
+    // and when its text was last written by the rules or taken to decode:
+    // a key released in a field the user has not changed since decodes nothing.
     unsigned long long changedAt = 0;
+    unsigned long long settledAt = 0;
   };
   struct Decode {
     int field = 0;

@@ -16,8 +16,45 @@ constexpr qsizetype LONGEST_WORD_WRAPPED_RUN = 1000;
 
 // The user state of a block that continues the line of the block before it.
 // A block the user makes with Enter starts with the default state (-1): a
-// real line break.
+// real line break of the field's own kind. A pasted or dropped break keeps
+// its bytes in the state of the block it starts.
 constexpr int CONTINUES_LINE = 1;
+constexpr int AFTER_CARRIAGE_RETURN = 2;
+constexpr int AFTER_LINE_FEED = 3;
+constexpr int AFTER_CR_LF = 4;
+
+std::u16string_view lineBreakOfState(int state) {
+  switch (state) {
+    case AFTER_CARRIAGE_RETURN:
+      return u"\r";
+    case AFTER_LINE_FEED:
+      return u"\n";
+    case AFTER_CR_LF:
+      return u"\r\n";
+    default:
+      return {};
+  }
+}
+
+// The states of the blocks that a plain text's line breaks start when it is
+// inserted: a document breaks a line at CR LF, CR, LF and the paragraph
+// separator (which stands for no bytes of its own).
+std::vector<int> lineBreakStates(QStringView text) {
+  std::vector<int> states;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      states.push_back(AFTER_CR_LF);
+      ++i;
+    } else if (text[i] == u'\r') {
+      states.push_back(AFTER_CARRIAGE_RETURN);
+    } else if (text[i] == u'\n') {
+      states.push_back(AFTER_LINE_FEED);
+    } else if (text[i] == QChar::ParagraphSeparator) {
+      states.push_back(-1);
+    }
+  }
+  return states;
+}
 
 bool hasLongUnbrokenRun(QStringView text) {
   qsizetype run = 0;
@@ -61,7 +98,8 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
 }
 
 // A change removes the joins whose separators it removed and moves those
-// after it. The block it starts in keeps the kind of break it begins with:
+// after it. The block it starts in keeps the kind of break it begins with
+// (a join, or a real line break whose bytes the field holds):
 // the document gives a block merged by a deletion the state of its last
 // part, which would turn the line break before it into a join or back. The
 // document may report a change wider than it was (an input method's commit
@@ -74,7 +112,11 @@ void FieldEdit::keepJoins(int position, int removed, int added) {
   joins_.erase(kept, removedEnd);
   QTextBlock block = document()->findBlock(position);
   const bool continues = std::binary_search(joins_.begin(), joins_.end(), block.position());
-  if ((block.userState() == CONTINUES_LINE) != continues) block.setUserState(continues ? CONTINUES_LINE : -1);
+  // A merged block's break is the one before it: the bytes it had, which
+  // the field still holds.
+  const int state = continues ? CONTINUES_LINE : -1;
+  if ((block.userState() == CONTINUES_LINE) != continues || (removed > 0 && block.userState() != state))
+    block.setUserState(state);
   for (block = block.next(); block.isValid() && block.position() <= position + added; block = block.next())
     if (block.userState() == CONTINUES_LINE)
       joins_.insert(std::lower_bound(joins_.begin(), joins_.end(), block.position()), block.position());
@@ -180,11 +222,14 @@ void FieldEdit::startText(QStringView text, bool wrapAnywhere) {
   if (cut) markContinuingBlocks(document()->firstBlock(), continues);
 }
 
-QString FieldEdit::textBetween(int from, int to) const {
+QString FieldEdit::textBetween(int from, int to, std::vector<std::u16string_view>* lineBreaks) const {
   QString text;
   for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
        block = block.next()) {
-    if (block.position() > from && block.userState() != CONTINUES_LINE) text += u'\n';
+    if (block.position() > from && block.userState() != CONTINUES_LINE) {
+      text += u'\n';
+      if (lineBreaks) lineBreaks->push_back(lineBreakOfState(block.userState()));
+    }
     const int start = std::max(from, block.position()) - block.position();
     const int end = std::min(to, block.position() + block.length() - 1) - block.position();
     if (end > start) text += block.text().mid(start, end - start);
@@ -228,6 +273,24 @@ bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& r
   return true;
 }
 
+void FieldEdit::amendLastEdit(qsizetype start, qsizetype length, const QString& replacement) {
+  QTextCursor cursor(document());
+  cursor.joinPreviousEditBlock();
+  cursor.setPosition(positionOf(start));
+  cursor.setPosition(positionOf(start + length), QTextCursor::KeepAnchor);
+  cursor.insertText(replacement);
+  cursor.endEditBlock();
+}
+
+void FieldEdit::keepLineBreaksOf(int at, QStringView inserted) {
+  QTextBlock block = document()->findBlock(at);
+  for (int state : lineBreakStates(inserted)) {
+    block = block.next();
+    if (!block.isValid()) return;
+    block.setUserState(state);
+  }
+}
+
 QString FieldEdit::shownText() const { return textBetween(0, document()->characterCount() - 1); }
 
 QMimeData* FieldEdit::createMimeDataFromSelection() const {
@@ -240,6 +303,7 @@ QMimeData* FieldEdit::createMimeDataFromSelection() const {
 void FieldEdit::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly()) return;
   if (source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
+  const int at = textCursor().selectionStart();
   // A drop inserts inside an edit block, where the editor would bring the
   // caret into view on a layout the change has not reached yet (a crash when
   // the text dropped near a line's end carries the caret past its old end):
@@ -249,7 +313,9 @@ void FieldEdit::insertFromMimeData(const QMimeData* source) {
     textCursor().insertText(source->text());
   else
     QPlainTextEdit::insertFromMimeData(source);
-  if (source->hasText()) emit pasted(number_);
+  if (!source->hasText()) return;
+  keepLineBreaksOf(at, source->text());
+  emit pasted(number_);
 }
 
 void FieldEdit::dropEvent(QDropEvent* event) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,11 @@ class FieldEdit : public QPlainTextEdit {
   static bool needsWrapAnywhere(std::string_view bytes);
   // The text as shown, "\n" between lines; U+2028 stays as it is.
   QString shownText() const;
-  // The text between two document positions, without the joins between pieces.
-  QString textBetween(int from, int to) const;
+  // The text between two document positions, without the joins between
+  // pieces. With lineBreaks, for each line break in it the bytes the user
+  // gave it (a pasted or dropped CR, LF or CR LF), or nothing where the user
+  // gave none (Enter, or a break the text had).
+  QString textBetween(int from, int to, std::vector<std::u16string_view>* lineBreaks = nullptr) const;
   // The place in the shown text of a document position, and back.
   qsizetype shownOffsetOf(int position) const;
   int positionOf(qsizetype shownOffset) const;
@@ -56,6 +60,9 @@ class FieldEdit : public QPlainTextEdit {
   // in place, so that only the blocks it touches are built and laid out again;
   // false (and nothing done) when the replacement would need another wrap mode.
   bool replaceShown(qsizetype start, qsizetype length, const QString& replacement);
+  // Replaces `length` units of the shown text from `start` as part of the
+  // user's last edit: one undo takes back both.
+  void amendLastEdit(qsizetype start, qsizetype length, const QString& replacement);
 
   // Whether a key press is being handled: a change it makes is reported
   // when the key comes up.
@@ -75,6 +82,9 @@ class FieldEdit : public QPlainTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
+  // Gives the blocks that the line breaks of `inserted` started after
+  // position `at` the kinds of those breaks.
+  void keepLineBreaksOf(int at, QStringView inserted);
   static QString cutIntoBlocks(QStringView text, std::vector<bool>& continues, qsizetype before = 0);
   // Marks the blocks after first: continues[i] for the (i+1)th after it.
   void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);

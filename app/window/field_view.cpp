@@ -7,6 +7,7 @@
 
 #include "app/window/field_edit.h"
 #include "display/field_display.h"
+#include "native/common_ends.h"
 
 namespace varnelo {
 namespace {
@@ -63,90 +64,108 @@ FieldText FieldView::read() {
     bool shownAsHeld = true;
     FieldText text = readBack(changing_ ? &shownAsHeld : nullptr);
     if (!shownAsHeld) return text;
-    text_ = std::make_shared<const FieldText>(std::move(text));
-    shownBytes_ = text_->size();  // the user acts on whole texts only
+    shown_ = std::make_shared<const ShownText>(std::move(text));
+    shownBytes_ = shown_->bytes().size();  // the user acts on whole texts only
     editedSinceRead_ = false;
     edit_->forgetChanges();
   }
-  return *text_;
+  return shown_->bytes();
 }
 
 // The bytes of what the user made of the field's text, which it then shows
-// as held. An edit keeps the line breaks the text had (LF from a decode or
-// paste). Only the stretch the user changed is read when the rest would come
-// back as it was anyway: a keystroke in a text of megabytes costs no read of
+// as held. Bytes the user did not touch stay as they were, line breaks of
+// every kind among them; a line break the user made is the bytes they gave
+// it (a pasted CR, say), else the text's own kind. Only the stretch the user
+// changed is read: a keystroke in a text of megabytes costs no read of
 // megabytes.
 FieldText FieldView::readBack(bool* shownAsHeld) {
-  const FieldText& old = *text_;
-  const std::u16string_view lineBreak = lineBreakOf(old);
-  const std::optional<std::pair<int, int>> changed = edit_->changesSinceForgotten();
-  if (changed && shownBytes_ == old.size() && hasUniformLineBreaks(old)) {
-    const int documentEnd = edit_->document()->characterCount() - 1;
-    const auto before = static_cast<size_t>(edit_->shownOffsetOf(changed->first));
-    const auto after =
-        static_cast<size_t>(edit_->shownOffsetOf(documentEnd) - edit_->shownOffsetOf(changed->second));
+  const FieldText& old = shown_->bytes();
+  const int documentEnd = edit_->document()->characterCount() - 1;
+  std::pair<int, int> changed{0, documentEnd};
+  size_t start = 0, end = old.size();
+  if (const auto edited = edit_->changesSinceForgotten(); edited && shownBytes_ == old.size()) {
+    const auto before = static_cast<size_t>(edit_->shownOffsetOf(edited->first));
+    const auto after = static_cast<size_t>(edit_->shownOffsetOf(documentEnd) - edit_->shownOffsetOf(edited->second));
     // Walked once up to the change, then over the rest of the old text.
-    const size_t start = byteOffsetOfDisplay(old, before);
-    const std::string_view rest = std::string_view(old).substr(start);
+    const size_t editStart = byteOffsetOfDisplay(old, before);
+    const std::string_view rest = std::string_view(old).substr(editStart);
     const size_t restUnits = displayLength(rest);
-    const bool reachedBefore = start < old.size() || displayLength(old) >= before;
+    const bool reachedBefore = editStart < old.size() || displayLength(old) >= before;
     if (reachedBefore && after <= restUnits) {
-      const size_t end = start + byteOffsetOfDisplay(rest, restUnits - after);
-      const std::u16string middle = edit_->textBetween(changed->first, changed->second).toStdU16String();
-      const FieldText middleBytes = displayToFieldText(middle, lineBreak);
-      showAsHeld(static_cast<qsizetype>(before), middle, middleBytes, shownAsHeld);
-      FieldText text;
-      text.reserve(start + (old.size() - end) + middleBytes.size());
-      text.append(old, 0, start);
-      text += middleBytes;
-      text.append(old, end);
-      return text;
+      changed = *edited;
+      start = editStart;
+      end = editStart + byteOffsetOfDisplay(rest, restUnits - after);
     }
   }
-  const std::u16string shown = edit_->shownText().toStdU16String();
-  FieldText text = displayToFieldText(shown, lineBreak);
-  showAsHeld(0, shown, text, shownAsHeld);
+  std::vector<std::u16string_view> lineBreaks;
+  const std::u16string middle = edit_->textBetween(changed.first, changed.second, &lineBreaks).toStdU16String();
+  const FieldText middleBytes =
+      editedFieldText(std::string_view(old).substr(start, end - start), middle, lineBreaks, lineBreakOf(old));
+  FieldText text;
+  text.reserve(start + (old.size() - end) + middleBytes.size());
+  text.append(old, 0, start);
+  text += middleBytes;
+  text.append(old, end);
+  // A CR met by an LF across an edge of the stretch is one line break now:
+  // the breaks beside the stretch are shown anew with it.
+  const size_t middleEnd = start + middleBytes.size();
+  const auto joinsAt = [&text](size_t edge) {
+    return edge > 0 && edge < text.size() && text[edge - 1] == '\r' && text[edge] == '\n';
+  };
+  qsizetype shownFrom = edit_->shownOffsetOf(changed.first);
+  size_t heldFrom = start, heldTo = middleEnd;
+  std::u16string shownNow = middle;
+  if (joinsAt(start)) {
+    --shownFrom;
+    --heldFrom;
+    shownNow.insert(shownNow.begin(), u'\n');
+  }
+  if (joinsAt(middleEnd) && (middleEnd > start || heldFrom < start)) {
+    ++heldTo;
+    shownNow += u'\n';
+  }
+  showAsHeld(shownFrom, shownNow, text.substr(heldFrom, heldTo - heldFrom), shownAsHeld);
   return text;
 }
 
 // Where what the field shows from `from` on, `shown`, is not what its bytes
 // show, the field shows the bytes' text instead: only the differing units
-// are replaced, so the caret and the view stay. With `onlyTell`, nothing is
-// replaced: *onlyTell says whether the field shows the bytes' text.
+// are replaced, so the caret and the view stay, as part of the user's edit,
+// so that one undo takes back both. With `onlyTell`, nothing is replaced:
+// *onlyTell says whether the field shows the bytes' text.
 void FieldView::showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes, bool* onlyTell) {
   const std::u16string held = fieldTextToDisplay(bytes);
   if (onlyTell) *onlyTell = held == shown;
   if (held == shown || onlyTell) return;
-  const auto prefix = static_cast<size_t>(
-      std::mismatch(shown.begin(), shown.end(), held.begin(), held.end()).first - shown.begin());
-  size_t suffix = 0;
-  while (suffix < shown.size() - prefix && suffix < held.size() - prefix &&
-         shown[shown.size() - 1 - suffix] == held[held.size() - 1 - suffix])
-    ++suffix;
+  const auto [prefix, suffix] = commonEnds(shown, held);
   const std::u16string_view replacement = std::u16string_view(held).substr(prefix, held.size() - prefix - suffix);
   const bool wasBeingWritten = std::exchange(beingWritten_, true);
-  edit_->replaceShown(from + static_cast<qsizetype>(prefix), static_cast<qsizetype>(shown.size() - prefix - suffix),
-                      QString::fromUtf16(replacement.data(), static_cast<qsizetype>(replacement.size())));
+  edit_->amendLastEdit(from + static_cast<qsizetype>(prefix), static_cast<qsizetype>(shown.size() - prefix - suffix),
+                       QString::fromUtf16(replacement.data(), static_cast<qsizetype>(replacement.size())));
   beingWritten_ = wasBeingWritten;
 }
 
 void FieldView::write(std::shared_ptr<const FieldText> shared) {
   // Showing a text again that the widget already shows as written would only
   // lay out the same text anew: seconds for a few megabytes, on every key release.
-  const bool sameText = showsWrittenText_ && *text_ == *shared;
+  const bool sameText = showsWrittenText_ && shown_->bytes() == *shared;
   // The writer's newer copy even of the same text, so that the older one can go.
-  const std::shared_ptr<const FieldText> old = std::exchange(text_, std::move(shared));
+  const std::shared_ptr<const ShownText> old = std::exchange(
+      shown_, sameText ? std::make_shared<const ShownText>(std::move(shared), *shown_)
+                       : std::make_shared<const ShownText>(std::move(shared)));
   if (sameText) return;
-  const FieldText& text = *text_;
+  const FieldText& text = shown_->bytes();
   beingWritten_ = true;
   // A long text that changed in one stretch (the usual refresh after a
   // keystroke) is edited in place: a new whole text costs megabytes of
   // document building for a few changed characters. A stretch longer than
   // a step (the rest of a form after its first screen) is shown anew, in steps.
   bool replaced = false;
-  if (showsWrittenText_ && shownBytes_ == old->size() && std::min(old->size(), text.size()) >= EDITED_IN_PLACE_FROM) {
-    const ChangedStretch stretch = changedStretch(*old, text);
-    const std::string_view before(*old), now(text);
+  const FieldText& oldText = old->bytes();
+  if (showsWrittenText_ && shownBytes_ == oldText.size() &&
+      std::min(oldText.size(), text.size()) >= EDITED_IN_PLACE_FROM) {
+    const ChangedStretch stretch = changedStretch(oldText, text);
+    const std::string_view before(oldText), now(text);
     if (stretch.newEnd - stretch.start <= SHOWN_PER_STEP)
       replaced = edit_->replaceShown(
           static_cast<qsizetype>(displayLength(now.substr(0, stretch.start))),
@@ -167,7 +186,7 @@ void FieldView::write(std::shared_ptr<const FieldText> shared) {
 }
 
 void FieldView::showFromBeginning() {
-  const FieldText& text = *text_;
+  const FieldText& text = shown_->bytes();
   if (text.size() <= SHOWN_PER_STEP) {
     const std::u16string shown = fieldTextToDisplay(text);
     edit_->showText(QStringView(shown.data(), static_cast<qsizetype>(shown.size())));
@@ -180,7 +199,7 @@ void FieldView::showFromBeginning() {
 }
 
 void FieldView::showMore(size_t bytes) {
-  const FieldText& text = *text_;
+  const FieldText& text = shown_->bytes();
   const size_t cut = displayCut(text, shownBytes_, bytes);
   const bool wasBeingWritten = std::exchange(beingWritten_, true);
   edit_->appendText(shownText(std::string_view(text).substr(shownBytes_, cut - shownBytes_)));
@@ -195,15 +214,7 @@ void FieldView::showStep() {
 }
 
 void FieldView::finishShowing() {
-  if (stillShowing()) showMore(text_->size());
-}
-
-const DisplayIndex& FieldView::displayIndex() {
-  if (indexed_ != text_.get() || !displayIndex_) {
-    displayIndex_ = std::make_unique<DisplayIndex>(*text_);
-    indexed_ = text_.get();
-  }
-  return *displayIndex_;
+  if (stillShowing()) showMore(shown_->bytes().size());
 }
 
 void FieldView::setWaiting(bool waiting) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "display/field_display.h"
+#include "display/shown_text.h"
 #include "native/field_text.h"
 
 namespace varnelo {
@@ -24,10 +25,12 @@ class FieldView : public QObject {
 
   // The bytes last written or read, and whether the user has changed the
   // field since (the bytes then say nothing of what it shows).
-  const std::shared_ptr<const FieldText>& heldText() const { return text_; }
+  const std::shared_ptr<const FieldText>& heldText() const { return shown_->sharedBytes(); }
+  // Those bytes with the index of their places in what the field shows.
+  const std::shared_ptr<const ShownText>& shown() const { return shown_; }
   bool editedSinceRead() const { return editedSinceRead_; }
-  // The places of those bytes in what the field shows.
-  const DisplayIndex& displayIndex();
+  // The places of the held bytes in what the field shows.
+  const DisplayIndex& displayIndex() const { return shown_->index(); }
 
   // The field's bytes; the user's changes read back, only where they touched
   // the text when the rest would come back as it was.
@@ -38,7 +41,7 @@ class FieldView : public QObject {
 
   // Whether the field shows only the beginning of a long text; the next
   // step of it; the rest at once (before the user acts on the field).
-  bool stillShowing() const { return showsWrittenText_ && shownBytes_ < text_->size(); }
+  bool stillShowing() const { return showsWrittenText_ && shownBytes_ < shown_->bytes().size(); }
   void showStep();
   void finishShowing();
 
@@ -73,7 +76,7 @@ class FieldView : public QObject {
   // The bytes last written or read; they stand until the user edits the
   // field, so that bytes a widget cannot show survive unchanged. Shared
   // with the writer where it keeps them too.
-  std::shared_ptr<const FieldText> text_ = std::make_shared<const FieldText>();
+  std::shared_ptr<const ShownText> shown_ = std::make_shared<const ShownText>(FieldText());
   bool editedSinceRead_ = false;
   // The widget shows exactly text_ as written, untouched by the user since.
   bool showsWrittenText_ = false;
@@ -83,9 +86,6 @@ class FieldView : public QObject {
   bool waiting_ = false;
   bool editPosted_ = false;
   bool changing_ = false;  // the user's change is being reported
-  // Made for text_ when first asked for.
-  std::unique_ptr<DisplayIndex> displayIndex_;
-  const FieldText* indexed_ = nullptr;
 };
 
 }  // namespace varnelo

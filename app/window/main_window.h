@@ -51,12 +51,12 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   void markSelections(SelectionMarks& marks);
 
   FieldEdit* field(int number) const;
+  FieldView& view(int number) const { return *views_.at(number - 1); }
   // Whether some field still shows only the beginning of a long text.
   bool showsTextInSteps() const;
   QLabel* linkBox() const { return linkBox_; }
 
  private:
-  FieldView& view(int number) const { return *views_.at(number - 1); }
   void fillStep();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void startPasteHint();

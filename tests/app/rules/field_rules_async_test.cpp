@@ -239,6 +239,38 @@ TEST(AsyncRefresh, AFieldShowingItsFirstScreenTakesNoEdit) {
   EXPECT_FALSE(rules.waits(2));
 }
 
+// A key that changes nothing in a converter field (an arrow, Shift, a copy)
+// leaves every field alone: no decode, nothing waits, and text typed into
+// field 1 meanwhile stands. Field 16's form does not even read back to
+// field 1 ("?" for a lone byte), so a decode would rewrite field 1.
+TEST(AsyncRules, AKeyThatChangesNothingInAConverterFieldDecodesNothing) {
+  for (int field : {9, 16}) {
+    HeldRunner runner;
+    WaitingFields waiting;
+    MemoryWindow window;
+    FieldRules rules(window, runner);
+    rules.showActivityIn(waiting);
+    window.connect(rules);
+    perform(window, rules, type(1, "ab\xD6"));
+    runner.arrive();
+    const FieldText form = window.getFieldText(field);
+    window.focus(field);
+    rules.onKeyReleased(field);
+    EXPECT_EQ(waiting.waiting, 0) << "field " << field;
+    window.focus(PLAIN_TEXT_FIELD);
+    perform(window, rules, type(1, "xyz"));
+    runner.arrive();
+    EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "xyz") << "field " << field;
+    EXPECT_TRUE(window.getFieldText(field) == runConversion(fieldRow(field).encode, "xyz")) << "field " << field;
+    // Once the user changes the field, a key there decodes it again.
+    window.focus(field);
+    window.userEdits(field, form);
+    rules.onKeyReleased(field);
+    runner.arrive();
+    EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), runConversion(fieldRow(field).decode, form)) << "field " << field;
+  }
+}
+
 // Workers take jobs as they come: a long new text's jobs are queued in the
 // order they should start, every high-priority one (Punycode, then the first
 // screens) before any other whole form, which would hold a worker for long.

@@ -228,11 +228,15 @@ TEST_F(MainWindowTest, TheSameTextWrittenAgainIsNotShownAnewUnlessTheUserChanged
   EXPECT_EQ(window.field(9)->toPlainText(), "abc?");
 }
 
-TEST_F(MainWindowTest, TabMovesTheFocusAndItsReleaseDecodesTheNewField) {
+// The key that moved the focus comes up in a field that still shows the
+// form the program wrote: it changed nothing there, so nothing is decoded.
+TEST_F(MainWindowTest, TabMovesTheFocusAndItsReleaseChangesNothing) {
   focus(12);
   QTest::keyPress(window.field(12), Qt::Key_Tab);
   ASSERT_TRUE(window.fieldHasFocus(13));
   QTest::keyRelease(window.field(13), Qt::Key_Tab);
+  EXPECT_TRUE(recorder.writes.empty());
+  QTest::keyClicks(window.field(13), "%41");
   ASSERT_FALSE(recorder.writes.empty());
   EXPECT_EQ(recorder.writes.front().sourceDuringWrite, "escape");
 }
@@ -465,9 +469,9 @@ TEST_F(MainWindowTest, WrittenBytesComeBackExactlyAndSurviveAnEdit) {
   focus(15);
   QTest::keyClick(window.field(15), Qt::Key_Home);
   QTest::keyClicks(window.field(15), "A");
-  EXPECT_EQ(window.getFieldText(15), "A\xE4\xB8\xAD\r\n");
+  EXPECT_EQ(window.getFieldText(15), "A\xE4\xB8\xAD\r");
   QTest::keyRelease(window.field(15), Qt::Key_A);
-  EXPECT_EQ(window.getFieldText(1), "A\xD6\xD0\r\n");
+  EXPECT_EQ(window.getFieldText(1), "A\xD6\xD0\r");
 }
 
 TEST_F(MainWindowTest, ALongLineIsShownInPiecesThatReadBackAndCopyWithoutBreaks) {
