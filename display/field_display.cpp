@@ -192,6 +192,13 @@ ChangedStretch changedStretch(std::string_view old, std::string_view text) {
   return {start, newEnd + old.size() - text.size(), newEnd};
 }
 
+std::pair<size_t, size_t> wholeLineBreaks(std::string_view text, size_t start, size_t end) {
+  const auto splitsPair = [text](size_t at) {
+    return at > 0 && at < text.size() && text[at - 1] == '\r' && text[at] == '\n';
+  };
+  return {splitsPair(start) ? start - 1 : start, splitsPair(end) ? end + 1 : end};
+}
+
 std::u16string_view lineBreakOf(std::string_view text) {
   const bool onlyLineFeeds = text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos;
   return onlyLineFeeds ? u"\n" : u"\r\n";

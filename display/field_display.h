@@ -74,6 +74,10 @@ ChangedStretch changedStretch(std::string_view old, std::string_view text);
 // parts: between characters, and not inside a CR LF pair; text.size() if none.
 size_t displayCut(std::string_view text, size_t from, size_t length);
 
+// The stretch [start, end) of a text widened so that it holds no half of a
+// CR LF pair, which shows as one line break.
+std::pair<size_t, size_t> wholeLineBreaks(std::string_view text, size_t start, size_t end);
+
 // The line break a text's lines end with: LF where it has LF alone and no
 // CR LF, else CR LF (also for a text without breaks).
 std::u16string_view lineBreakOf(std::string_view text);

@@ -21,6 +21,8 @@ std::string hexBytes(std::string_view bytes) {
 
 std::string characterFacts(std::string_view text, size_t byte) {
   if (byte >= text.size()) return {};
+  // A CR LF is one line break, shown as one.
+  if (text.substr(byte, 2) == "\r\n") return "U+000D U+000A  UTF-8 0D 0A  GBK 0D 0A";
   const std::string bytes(text.substr(byte, isCodePage936Pair(text, byte) ? 2 : 1));
   const char16_t unit = decodeCp936(bytes).front();  // one character: one unit
   // A byte the code page cannot read comes back as another character.

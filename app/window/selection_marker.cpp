@@ -80,6 +80,12 @@ void SelectionMarker::update() {
       for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number)
         if (!views_[number - 1]->editedSinceRead()) texts[number] = *views_[number - 1]->heldText();
       marks = marks_->marks(selected, {offset(cursor.selectionStart()), offset(cursor.selectionEnd())}, texts);
+      // Field 1 shows a CR LF as one line break: a selection that stands for
+      // half of one (its %0A, say) stands for all of it.
+      if (const std::optional<Stretch> plainMark = marks[PLAIN_TEXT_FIELD]) {
+        const auto [start, end] = wholeLineBreaks(plainText, plainMark->start, plainMark->end);
+        if (start != plainMark->start || end != plainMark->end) marks = marks_->marks(PLAIN_TEXT_FIELD, {start, end}, texts);
+      }
       // One character of field 1 selected, or stood for.
       const std::optional<Stretch>& mark = marks[PLAIN_TEXT_FIELD];
       if (mark && mark->end == displayCut(plainText, mark->start, 1))
@@ -92,9 +98,11 @@ void SelectionMarker::update() {
       QString after = edit->textBetween(cursor.position(), std::min(cursor.position() + 2, end));
       if (!after.isEmpty() && !after.front().isHighSurrogate()) after.truncate(1);
       const std::u16string shown = after.toStdU16String();
-      // A line break shows as LF: the text's own kind is looked up only then.
-      const std::u16string_view lineBreak = shown == u"\n" ? lineBreakOf(plainText) : u"\r\n";
-      facts = QString::fromStdString(varnelo::characterFacts(displayToFieldText(shown, lineBreak), 0));
+      // Any line break shows as LF: its bytes are looked up only then.
+      facts = QString::fromStdString(
+          shown == u"\n" ? varnelo::characterFacts(plainText, plain.displayIndex().byteOffsetOf(static_cast<size_t>(
+                                                                   edit->shownOffsetOf(cursor.position()))))
+                          : varnelo::characterFacts(displayToFieldText(shown), 0));
     }
   }
   for (int number = PLAIN_TEXT_FIELD; number <= FIELD_COUNT; ++number) {

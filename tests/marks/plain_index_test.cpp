@@ -123,7 +123,9 @@ const FactsCase FACTS[] = {
     {"Chinese", "a\xD6\xD0", 1, "U+4E2D \xE4\xB8\xAD  UTF-8 E4 B8 AD  GBK D6 D0"},
     {"Ascii", "a\xD6\xD0", 0, "U+0061 a  UTF-8 61  GBK 61"},
     {"QuestionMark", "?", 0, "U+003F ?  UTF-8 3F  GBK 3F"},
-    {"ControlCharacterNotShown", "\r\n", 0, "U+000D  UTF-8 0D  GBK 0D"},
+    {"ControlCharacterNotShown", "\ra", 0, "U+000D  UTF-8 0D  GBK 0D"},
+    {"CrLfIsOneLineBreak", "a\r\n", 1, "U+000D U+000A  UTF-8 0D 0A  GBK 0D 0A"},
+    {"LfAlone", "\r\n\n", 2, "U+000A  UTF-8 0A  GBK 0A"},
     {"SpaceNotShown", " ", 0, "U+0020  UTF-8 20  GBK 20"},
     {"EuroSignOneByte", "\x80", 0, "U+20AC \xE2\x82\xAC  UTF-8 E2 82 AC  GBK 80"},
     // The code page reads FF as a private-use character.

@@ -91,6 +91,34 @@ TEST_F(SelectionMarkerTest, ASelectionInFieldOneMarksItsFormInEveryField) {
   EXPECT_EQ(linkText(), "");  // two characters
 }
 
+// Field 1 shows a CR LF as one line break: a selection of either half of its
+// form stands for the whole break, in every field and in the link box.
+TEST_F(SelectionMarkerTest, HalfOfACrLfStandsForTheWholeLineBreak) {
+  typeIntoFieldOne("a\r\nb");
+  ASSERT_EQ(window.getFieldText(11), "a%0D%0Ab");
+  for (const auto& [from, to] : {std::pair{4, 7}, std::pair{1, 4}}) {
+    select(11, from, to);
+    for (int field : {1, 6, 14, 15}) EXPECT_EQ(markIn(field), "\n") << "field " << field << " from " << from;
+    EXPECT_EQ(markIn(11), "%0D%0A");
+    EXPECT_EQ(markIn(18), "0D0A");
+    EXPECT_EQ(linkText(), "U+000D U+000A  UTF-8 0D 0A  GBK 0D 0A");
+  }
+}
+
+// With nothing selected, the link box tells the line break after the caret
+// as the bytes it is, whatever kinds the text mixes.
+TEST_F(SelectionMarkerTest, TheBreakAfterTheCaretIsToldAsItsOwnKind) {
+  window.field(1)->setFocus();
+  window.setFieldText(1, "a\nb\r\nc\rd");
+  runner.arrive();
+  const std::pair<int, const char*> expected[] = {
+      {1, "U+000A  UTF-8 0A  GBK 0A"}, {3, "U+000D U+000A  UTF-8 0D 0A  GBK 0D 0A"}, {5, "U+000D  UTF-8 0D  GBK 0D"}};
+  for (const auto& [position, facts] : expected) {
+    select(1, position, position);
+    EXPECT_EQ(linkText(), facts) << "at " << position;
+  }
+}
+
 TEST_F(SelectionMarkerTest, ASelectionThatCutsAnEscapeMarksItsWholeCharacters) {
   typeIntoFieldOne("中文abc");
   select(2, 3, 8);  // "E2D\u6"
