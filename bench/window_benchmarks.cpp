@@ -87,7 +87,7 @@ struct WindowUnderTest {
   WindowUnderTest() {
     rules.showActivityIn(pending);
     window.connect(rules);
-    window.markSelections(marks);
+    window.markSelections(marks, &workers);
     window.show();
     window.field(PLAIN_TEXT_FIELD)->setFocus();
     rules.onWindowCreated();

@@ -1,5 +1,7 @@
 #include "app/rules/selection_marks.h"
 
+#include <algorithm>
+
 namespace varnelo {
 std::shared_ptr<const PlainIndex> SelectionMarks::plainIndex(std::string_view plainText) {
   if (plain_ && plain_->bytes() == plainText) return plain_;  // the text of the last selection, mostly
@@ -10,7 +12,7 @@ std::shared_ptr<const PlainIndex> SelectionMarks::plainIndex(std::string_view pl
   if (!input) input = std::make_shared<const ConversionInput>(FieldText(plainText));
   plain_ = std::make_shared<const PlainIndex>(std::move(input));
   checkpoints_ = {};
-  written_ = {};
+  forgetReadings();
   return plain_;
 }
 
@@ -18,11 +20,39 @@ const WrittenForm* SelectionMarks::writtenForm(int field, std::string_view text)
   const FieldText* decoded = rules_.decodeOf(field, text);
   if (!decoded) return nullptr;
   Written& written = written_[field];
-  if (!written.form || written.text != text) {
-    written.text = text;
-    written.form = std::make_unique<WrittenForm>(field, text, *plain_, decoded);
+  if (written.plain == plain_ && written.text == text) return written.form.get();
+  if (written.pending) written.pending->store(true);
+  written = {std::string(text), plain_, nullptr, nullptr};
+  if (!runner_) {
+    written.form = std::make_shared<const WrittenForm>(field, text, *plain_, decoded);
+    return written.form.get();
   }
-  return written.form.get();
+  auto stop = written.pending = std::make_shared<StopFlag>(false);
+  auto form = std::make_shared<std::shared_ptr<const WrittenForm>>();
+  runner_->run(
+      [field, text = std::make_shared<const std::string>(text), plain = plain_,
+       decodedText = std::make_shared<const FieldText>(*decoded), form](const StopFlag&) {
+        *form = std::make_shared<const WrittenForm>(field, *text, *plain, decodedText.get());
+      },
+      [this, field, stop, form] {
+        Written& landed = written_[field];
+        if (landed.pending != stop) return;
+        landed.pending.reset();
+        landed.form = std::move(*form);
+        if (ready_) ready_();
+      },
+      0, stop);
+  return nullptr;
+}
+
+void SelectionMarks::forgetReadings() {
+  for (Written& written : written_)
+    if (written.pending) written.pending->store(true);
+  written_ = {};
+}
+
+bool SelectionMarks::reading() const {
+  return std::any_of(written_.begin(), written_.end(), [](const Written& written) { return written.pending != nullptr; });
 }
 
 MarkSources SelectionMarks::sources(const FieldTexts& texts) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -14,6 +15,16 @@ namespace varnelo {
 class SelectionMarks {
  public:
   explicit SelectionMarks(const FieldRules& rules) : rules_(rules) {}
+  // Reads a user's own text (one walk over it, megabytes long perhaps) on
+  // runner instead of at once; `ready` runs when a reading has landed, and
+  // the marks then include that field. Without it (the command line), it is
+  // read at once.
+  void readOn(ConversionRunner& runner, std::function<void()> ready) {
+    runner_ = &runner;
+    ready_ = std::move(ready);
+  }
+  // Whether a reading is on its way: some field's mark is still to come.
+  bool reading() const;
 
   // What each field holds now, by number (element 0 unused).
   using FieldTexts = std::array<std::string_view, FIELD_COUNT + 1>;
@@ -32,13 +43,20 @@ class SelectionMarks {
   const WrittenForm* writtenForm(int field, std::string_view text);
 
   const FieldRules& rules_;
+  ConversionRunner* runner_ = nullptr;
+  std::function<void()> ready_;
   std::shared_ptr<const PlainIndex> plain_;
   std::array<WalkCheckpoints, FIELD_COUNT + 1> checkpoints_;  // for plain_
   std::array<std::shared_ptr<const SplicedForm>, FIELD_COUNT + 1> shownForms_;
+  // The reading of a field's text, for one text of field 1; none yet while
+  // it is on its way.
   struct Written {
     std::string text;
-    std::unique_ptr<WrittenForm> form;  // of plain_
+    std::shared_ptr<const PlainIndex> plain;
+    std::shared_ptr<const WrittenForm> form;
+    std::shared_ptr<StopFlag> pending;
   };
+  void forgetReadings();
   std::array<Written, FIELD_COUNT + 1> written_;
 };
 

@@ -12,6 +12,7 @@
 #include "app/window/field_tips.h"
 #include "app/window/field_view.h"
 #include "app/window/selection_marker.h"
+#include "app/rules/selection_marks.h"
 #include "detection/form_detection.h"
 #include "native/codepage936.h"
 
@@ -112,7 +113,10 @@ MainWindow::MainWindow()
   }
 }
 
-void MainWindow::markSelections(SelectionMarks& marks) { marker_->useMarks(&marks); }
+void MainWindow::markSelections(SelectionMarks& marks, ConversionRunner* runner) {
+  marker_->useMarks(&marks);
+  if (runner) marks.readOn(*runner, [marker = marker_] { marker->readingLanded(); });
+}
 
 FieldEdit* MainWindow::field(int number) const { return view(number).edit(); }
 

@@ -47,8 +47,9 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   // wholly one decodable form, and if so offer to decode it in the link box.
   void offerPasteHints(ConversionRunner& runner) { hintRunner_ = &runner; }
 
-  // Marks what a selection stands for in every field, as `marks` works it out.
-  void markSelections(SelectionMarks& marks);
+  // Marks what a selection stands for in every field, as `marks` works it
+  // out; a user's own text is read on runner where there is one.
+  void markSelections(SelectionMarks& marks, ConversionRunner* runner = nullptr);
 
   FieldEdit* field(int number) const;
   FieldView& view(int number) const { return *views_.at(number - 1); }

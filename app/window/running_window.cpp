@@ -12,7 +12,7 @@ RunningWindow::RunningWindow()
       rules_(window_, *workers_) {
   rules_.showActivityIn(window_);
   window_.offerPasteHints(*workers_);
-  window_.markSelections(marks_);
+  window_.markSelections(marks_, workers_.get());
   window_.connect(rules_);
 }
 

@@ -28,6 +28,10 @@ class SelectionMarker : public QObject {
   void textShown(int field);
   // The user changed a field: every mark goes.
   void clear();
+  // A user's own text has been read: its field's mark can be shown.
+  void readingLanded() {
+    if (selectedField_) timer_->start();
+  }
 
   // The colour of a mark, which is not the selection's.
   static const QColor& markColour();

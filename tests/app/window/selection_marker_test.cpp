@@ -22,7 +22,7 @@ class SelectionMarkerTest : public testing::Test {
   void SetUp() override {
     window.connect(rules);
     rules.showActivityIn(window);
-    window.markSelections(marks);
+    window.markSelections(marks, &runner);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     rules.onWindowCreated();
@@ -37,8 +37,15 @@ class SelectionMarkerTest : public testing::Test {
     QCoreApplication::processEvents();
   }
 
-  // Selects shown units [from, to) of a field, as the mouse would.
+  // Selects shown units [from, to) of a field, as the mouse would, and lets
+  // the work on its way land: a user's own text is read beside the window,
+  // and its marks follow.
   void select(int field, int from, int to) {
+    selectOnly(field, from, to);
+    runner.arrive();
+    QCoreApplication::processEvents();
+  }
+  void selectOnly(int field, int from, int to) {
     FieldEdit* edit = window.field(field);
     edit->setFocus();
     QTextCursor cursor = edit->textCursor();
@@ -139,6 +146,14 @@ TEST_F(SelectionMarkerTest, TheUsersOwnFormIsReadAsItsDecodeReadsIt) {
   runner.arrive();
   QCoreApplication::processEvents();
   ASSERT_EQ(window.getFieldText(1), "\xD6\xD0\xCE\xC4");
+  // Read beside the window: no mark until the reading lands.
+  window.field(9)->selectAll();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(marks.reading());
+  EXPECT_EQ(markIn(1), "");
+  runner.arrive();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(markIn(1), QString::fromUtf8("中文"));
   select(9, 4, 6);  // the line break and "5"
   EXPECT_EQ(markIn(1), QString::fromUtf8("文"));
   EXPECT_EQ(markIn(9), "5paH");
@@ -191,7 +206,7 @@ TEST_F(SelectionMarkerTest, AWaitingFieldShowsItsMarkWhenItsResultLands) {
   QTest::keyRelease(window.field(1), Qt::Key_A);
   runner.arriveOne();  // one field's result; the others wait
   QCoreApplication::processEvents();
-  select(1, 0, 1);
+  selectOnly(1, 0, 1);
   int marked = 0;
   for (int field = 2; field <= FIELD_COUNT; ++field) marked += !markIn(field).isEmpty();
   EXPECT_LE(marked, 2);  // the field that landed (and a field that wraps it)

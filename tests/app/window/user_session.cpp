@@ -73,7 +73,7 @@ UserSession::UserSession(std::function<unsigned(unsigned)> choose) : choose_(std
   rules_.showActivityIn(window_);
   window_.connect(rules_);
   window_.offerPasteHints(held_);
-  window_.markSelections(marks_);
+  window_.markSelections(marks_, &held_);
   window_.show();
   window_.activateWindow();
   (void)QTest::qWaitForWindowActive(&window_);
