@@ -89,6 +89,7 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
+  QObject::connect(document(), &QTextDocument::undoCommandAdded, this, [this] { addedUndoStep_ = true; });
   QObject::connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
     keepJoins(position, removed, added);
     const int fromEnd = std::max(document()->characterCount() - (position + added), 0);
@@ -129,9 +130,16 @@ std::optional<std::pair<int, int>> FieldEdit::changesSinceForgotten() const {
   return std::pair{from, std::max(from, end + 1 - changedFromEnd_)};
 }
 
+bool FieldEdit::undoneOrRedoneSinceForgotten() const {
+  const int redoSteps = document()->availableRedoSteps();
+  return redoSteps > redoStepsWhenForgotten_ || (redoSteps < redoStepsWhenForgotten_ && !addedUndoStep_);
+}
+
 void FieldEdit::forgetChanges() {
   changedFrom_ = -1;
   changedFromEnd_ = 0;
+  redoStepsWhenForgotten_ = document()->availableRedoSteps();
+  addedUndoStep_ = false;
 }
 
 // A document position shows after every character before it but the joins:

@@ -55,6 +55,8 @@ class FieldEdit : public QPlainTextEdit {
   // The document positions [from, to) outside which nothing has changed
   // since forgetChanges(); none if nothing has.
   std::optional<std::pair<int, int>> changesSinceForgotten() const;
+  // Whether an undo or a redo has changed the text since forgetChanges().
+  bool undoneOrRedoneSinceForgotten() const;
   void forgetChanges();
   // Replaces `length` units of the shown text from `start` with replacement,
   // in place, so that only the blocks it touches are built and laid out again;
@@ -99,6 +101,11 @@ class FieldEdit : public QPlainTextEdit {
   // before the document's end.
   int changedFrom_ = -1;
   int changedFromEnd_ = 0;
+  // The redo steps there were at forgetChanges(), and whether an edit has
+  // added a step to the history since: an undo adds a redo step, a redo
+  // takes one without a new edit.
+  int redoStepsWhenForgotten_ = 0;
+  bool addedUndoStep_ = false;
   // The document positions of the blocks that continue the line before them.
   std::vector<int> joins_;
   bool inKeyPress_ = false;

@@ -64,6 +64,7 @@ FieldText FieldView::read() {
     bool shownAsHeld = true;
     FieldText text = readBack(changing_ ? &shownAsHeld : nullptr);
     if (!shownAsHeld) return text;
+    keepReplaced(shown_->sharedBytes());
     shown_ = std::make_shared<const ShownText>(std::move(text));
     shownBytes_ = shown_->bytes().size();  // the user acts on whole texts only
     editedSinceRead_ = false;
@@ -80,6 +81,13 @@ FieldText FieldView::read() {
 // megabytes.
 FieldText FieldView::readBack(bool* shownAsHeld) {
   const FieldText& old = shown_->bytes();
+  if (edit_->undoneOrRedoneSinceForgotten()) {
+    const std::u16string shown = edit_->shownText().toStdU16String();
+    if (std::optional<FieldText> earlier = earlierTextShownAs(shown)) {
+      if (shownAsHeld) *shownAsHeld = true;
+      return std::move(*earlier);
+    }
+  }
   const int documentEnd = edit_->document()->characterCount() - 1;
   std::pair<int, int> changed{0, documentEnd};
   size_t start = 0, end = old.size();
@@ -128,6 +136,27 @@ FieldText FieldView::readBack(bool* shownAsHeld) {
   return text;
 }
 
+std::optional<FieldText> FieldView::earlierTextShownAs(const std::u16string& shown) const {
+  // The text held now first: an undo of edits not read yet brings it back.
+  if (fieldTextToDisplay(shown_->bytes()) == shown) return shown_->bytes();
+  for (const std::shared_ptr<const FieldText>& text : replaced_)
+    if (fieldTextToDisplay(*text) == shown) return *text;
+  return std::nullopt;
+}
+
+void FieldView::keepReplaced(std::shared_ptr<const FieldText> text) {
+  constexpr size_t KEPT_TEXTS = 16, KEPT_BYTES = 32 << 20;
+  replaced_.push_front(std::move(text));
+  size_t bytes = 0;
+  for (auto kept = replaced_.begin(); kept != replaced_.end(); ++kept) {
+    bytes += (*kept)->size();
+    if (kept - replaced_.begin() == KEPT_TEXTS || bytes > KEPT_BYTES) {
+      replaced_.erase(kept, replaced_.end());
+      break;
+    }
+  }
+}
+
 // Where what the field shows from `from` on, `shown`, is not what its bytes
 // show, the field shows the bytes' text instead: only the differing units
 // are replaced, so the caret and the view stay, as part of the user's edit,
@@ -154,6 +183,8 @@ void FieldView::write(std::shared_ptr<const FieldText> shared) {
       shown_, sameText ? std::make_shared<const ShownText>(std::move(shared), *shown_)
                        : std::make_shared<const ShownText>(std::move(shared)));
   if (sameText) return;
+  // A write leaves no history to undo.
+  replaced_.clear();
   const FieldText& text = shown_->bytes();
   beingWritten_ = true;
   // A long text that changed in one stretch (the usual refresh after a

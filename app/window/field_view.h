@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <deque>
 #include <memory>
 
 #include "display/field_display.h"
@@ -66,6 +67,9 @@ class FieldView : public QObject {
   // The bytes of what the field shows; the field then shows them as held,
   // or with shownAsHeld only tells whether it does.
   FieldText readBack(bool* shownAsHeld);
+  // The bytes of a replaced text that shows as `shown`, if there is one.
+  std::optional<FieldText> earlierTextShownAs(const std::u16string& shown) const;
+  void keepReplaced(std::shared_ptr<const FieldText> text);
   void showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes, bool* onlyTell);
   void showFromBeginning();
   void showMore(size_t bytes);
@@ -77,6 +81,10 @@ class FieldView : public QObject {
   // field, so that bytes a widget cannot show survive unchanged. Shared
   // with the writer where it keeps them too.
   std::shared_ptr<const ShownText> shown_ = std::make_shared<const ShownText>(FieldText());
+  // The texts the user's edits replaced since the last write, the latest
+  // first: an undo or redo that brings one back brings back its bytes, line
+  // breaks of every kind among them. A few only, and none past a size.
+  std::deque<std::shared_ptr<const FieldText>> replaced_;
   bool editedSinceRead_ = false;
   // The widget shows exactly text_ as written, untouched by the user since.
   bool showsWrittenText_ = false;

@@ -131,6 +131,26 @@ TEST_F(UntouchedBytes, UndoTakesBackACharacterShownAsHeld) {
   EXPECT_NE(window.getFieldText(PLAIN_TEXT_FIELD), "hello world");
 }
 
+// Undo and redo bring back the bytes the text had, line breaks of every kind.
+TEST_F(UntouchedBytes, UndoAndRedoBringBackTheBytesOfLineBreaks) {
+  window.setFieldText(PLAIN_TEXT_FIELD, "a\rb\nc");
+  field1()->setFocus();
+  caretAt(2);
+  QTest::keyClick(field1(), Qt::Key_Backspace);
+  ASSERT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "ab\nc");
+  field1()->moveCursor(QTextCursor::End);
+  paste("1\r2\r\n");
+  ASSERT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "ab\nc1\r2\r\n");
+  QTest::keyClick(field1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "ab\nc");
+  QTest::keyClick(field1(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "a\rb\nc");
+  QTest::keyClick(field1(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "ab\nc");
+  QTest::keyClick(field1(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "ab\nc1\r2\r\n");
+}
+
 // A field's index of its places is made from the text it shows now, never
 // one before it, even where a new text takes the old one's memory.
 TEST_F(UntouchedBytes, TheIndexOfPlacesIsOfTheTextShownNow) {
