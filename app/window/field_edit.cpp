@@ -56,6 +56,18 @@ std::vector<int> lineBreakStates(QStringView text) {
   return states;
 }
 
+// A pasted line longer than this goes in cut into pieces.
+constexpr qsizetype LONGEST_LINE_PASTED_WHOLE = 64 << 10;
+
+bool hasLineLongerThan(QStringView text, qsizetype length) {
+  qsizetype line = 0;
+  for (QChar c : text) {
+    line = c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ? 0 : line + 1;
+    if (line > length) return true;
+  }
+  return false;
+}
+
 bool hasLongUnbrokenRun(QStringView text) {
   qsizetype run = 0;
   for (QChar c : text) {
@@ -293,7 +305,8 @@ void FieldEdit::amendLastEdit(qsizetype start, qsizetype length, const QString& 
 void FieldEdit::keepLineBreaksOf(int at, QStringView inserted) {
   QTextBlock block = document()->findBlock(at);
   for (int state : lineBreakStates(inserted)) {
-    block = block.next();
+    do block = block.next();
+    while (block.isValid() && block.userState() == CONTINUES_LINE);
     if (!block.isValid()) return;
     block.setUserState(state);
   }
@@ -310,20 +323,38 @@ QMimeData* FieldEdit::createMimeDataFromSelection() const {
 
 void FieldEdit::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly()) return;
-  if (source->hasText() && hasLongUnbrokenRun(source->text())) setWordWrapMode(QTextOption::WrapAnywhere);
-  const int at = textCursor().selectionStart();
-  // A drop inserts inside an edit block, where the editor would bring the
-  // caret into view on a layout the change has not reached yet (a crash when
-  // the text dropped near a line's end carries the caret past its old end):
-  // the text goes in as plain text, and the drop brings the caret into view
-  // once the block is done.
-  if (inDrop_)
-    textCursor().insertText(source->text());
-  else
-    QPlainTextEdit::insertFromMimeData(source);
   if (!source->hasText()) return;
-  keepLineBreaksOf(at, source->text());
+  const QString text = source->text();
+  if (hasLongUnbrokenRun(text)) setWordWrapMode(QTextOption::WrapAnywhere);
+  const int at = textCursor().selectionStart();
+  if (hasLineLongerThan(text, LONGEST_LINE_PASTED_WHOLE)) {
+    insertInPieces(text);
+  } else if (inDrop_) {
+    // A drop inserts inside an edit block, where the editor would bring the
+    // caret into view on a layout the change has not reached yet (a crash
+    // when the text dropped near a line's end carries the caret past its
+    // old end): the text goes in as plain text, and the drop brings the
+    // caret into view once the block is done.
+    textCursor().insertText(text);
+  } else {
+    QPlainTextEdit::insertFromMimeData(source);
+  }
+  keepLineBreaksOf(at, text);
   emit pasted(number_);
+}
+
+// A long line goes in cut into pieces, as a written text would: laying it
+// out whole would hold the window for a second a few megabytes. Like a
+// written text cut into pieces, the field then keeps no history.
+void FieldEdit::insertInPieces(const QString& text) {
+  QString lines = text;
+  lines.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n').replace(QChar::ParagraphSeparator, u'\n');
+  const QTextCursor cursor = textCursor();
+  const qsizetype start = shownOffsetOf(cursor.selectionStart());
+  replaceShown(start, shownOffsetOf(cursor.selectionEnd()) - start, lines);
+  QTextCursor after = textCursor();
+  after.setPosition(positionOf(start + lines.size()));
+  setTextCursor(after);
 }
 
 void FieldEdit::dropEvent(QDropEvent* event) {

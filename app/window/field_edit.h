@@ -87,6 +87,7 @@ class FieldEdit : public QPlainTextEdit {
   // Gives the blocks that the line breaks of `inserted` started after
   // position `at` the kinds of those breaks.
   void keepLineBreaksOf(int at, QStringView inserted);
+  void insertInPieces(const QString& text);
   static QString cutIntoBlocks(QStringView text, std::vector<bool>& continues, qsizetype before = 0);
   // Marks the blocks after first: continues[i] for the (i+1)th after it.
   void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);

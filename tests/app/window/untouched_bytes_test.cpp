@@ -74,6 +74,12 @@ const Edit EDITS[] = {
        t.paste("a\nb");
      },
      "a\nb"},
+    {"ALongPastedLineKeepsItsBytes", "x\ny",
+     [](UntouchedBytes& t) {
+       t.field1()->moveCursor(QTextCursor::End);
+       t.paste(QString(200000, u'a') + "\r\nb\rc");
+     },
+     "x\ny" + FieldText(200000, 'a') + "\r\nb\rc"},
     {"DeletingALineKeepsTheOthers", "a\rb\nc\r\nd",
      [](UntouchedBytes& t) {
        t.caretAt(4);  // the start of "c"
