@@ -98,6 +98,7 @@ struct ConversionField {
   FieldTraits traits;
   Detection detection;
   const char* about;  // what the field holds and what typing into it does, in English: the label's tooltip
+  const char* name;   // what the field holds in a few words, in English: with its number, its accessible name
 };
 
 // The fields in number order: row i is field i + 1.
