@@ -208,6 +208,7 @@ void makeAccessible(const AccessibleWindow& parts) {
     // the editor's own "What's this".
     field->setToolTip(label->toolTip());
     field->setWhatsThis(label->toolTip());
+    label->setAccessibleDescription(fieldExplanation(row));
     label->setBuddy(field);
     // With a buddy, "&" marks a mnemonic: the label's stored text draws "&&" as "&".
     label->setText(QString::fromUtf8(row.label));
