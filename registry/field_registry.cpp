@@ -180,14 +180,42 @@ std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& co
   return ConvertedText{std::move(text), std::move(characters)};
 }
 
+std::variant<FieldText, CallFailure> convert(const Conversion& conversion, const ConversionInput& input,
+                                             const StopRequest* stop) {
+  if (conversion.scriptEntry) {
+    std::variant<std::u16string, CallFailure> result =
+        CodecHost::forThisThread().call(conversion.scriptEntry, input.units(), decodeCp936(conversion.second),
+                                        decodeCp936(conversion.third), stop);
+    if (const auto* failure = std::get_if<CallFailure>(&result)) return *failure;
+    std::u16string_view units(std::get<std::u16string>(result));
+    return encodeCp936(units.substr(0, units.find(u'\0')));  // as a field text ends at its first NUL
+  }
+  FieldText result = asFieldText(conversion.native(input, stop));
+  if (stop && stop->load()) return CallFailure::Stopped;  // what a stopped conversion returns is partial
+  return result;
+}
+
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopRequest* stop) {
-  if (conversion.scriptEntry)
-    return CodecHost::forThisThread().runDecoded(conversion.scriptEntry, input.units(), conversion.second,
-                                                 conversion.third, stop);
-  FieldText result = asFieldText(conversion.native(input, stop));
-  if (stop && stop->load()) return std::nullopt;  // what a stopped conversion returns is partial
-  return result;
+  std::variant<FieldText, CallFailure> result = convert(conversion, input, stop);
+  if (auto* text = std::get_if<FieldText>(&result)) return std::move(*text);
+  return std::nullopt;
+}
+
+const char* failureCause(CallFailure failure) {
+  switch (failure) {
+    case CallFailure::TooLongForForm:
+      return "the text is too long for this form";
+    case CallFailure::MemoryCap:
+      return "the script engine reached its memory cap";
+    case CallFailure::EngineFailure:
+      return "the script engine failed";
+    case CallFailure::Stopped:
+      return "it was stopped";
+    case CallFailure::ScriptError:
+      break;
+  }
+  return "a script error";
 }
 
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text) {
