@@ -184,11 +184,6 @@ std::array<int, FIELD_COUNT> tabOrder() {
   return order;
 }
 
-QString fieldDescription(const ConversionField& row, const QString& why) {
-  const QString explanation = fieldExplanation(row);
-  return why.isEmpty() ? explanation : why + "\n" + explanation;
-}
-
 void reportWaiting(FieldEdit* field) {
   QAccessible::State changed;
   changed.readOnly = changed.busy = changed.editable = true;
@@ -203,7 +198,7 @@ void makeAccessible(const AccessibleWindow& parts) {
     FieldEdit* field = parts.fields.at(static_cast<size_t>(row.number - 1));
     QLabel* label = parts.labels.at(static_cast<size_t>(row.number - 1));
     field->setAccessibleName(fieldName(row));
-    field->setAccessibleDescription(fieldDescription(row));
+    field->setAccessibleDescription(fieldExplanation(row));
     // Hovering the field explains it as hovering its label does; Shift+F1 is
     // the editor's own "What's this".
     field->setToolTip(label->toolTip());

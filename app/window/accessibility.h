@@ -30,10 +30,6 @@ struct AccessibleWindow {
 };
 void makeAccessible(const AccessibleWindow& parts);
 
-// A field's accessible description: its explanation, and why it is empty
-// when its form cannot hold the text (`why`, empty otherwise).
-QString fieldDescription(const ConversionField& row, const QString& why = {});
-
 // Tells assistive technology that a field started or stopped waiting.
 void reportWaiting(FieldEdit* field);
 
