@@ -92,7 +92,8 @@ Exit status: 0 on success, warnings included; 2 for an unknown command,
 option or field, 'decode 6', missing or extra arguments, TEXT that is not
 valid UTF-8 without --raw, and TEXT holding a NUL byte; 1 when reading or
 writing fails, when a conversion fails (a script error, the memory cap, an
-engine failure, a Punycode overflow) and when 'detect' finds no form. An
+engine failure, a text too long for the form: Punycode overflows) and when
+'detect' finds no form; the error names which. An
 error prints one line on standard error and nothing on standard output,
 except that 'all' still prints every field, a failed one empty, and then
 one line on standard error per failed field.
@@ -167,11 +168,13 @@ Command parse(const std::vector<std::string>& args) {
   return command;
 }
 
-const ConversionField& resolveField(const std::string& name) {
+// `mark` takes field 1 too: lowest is PLAIN_TEXT_FIELD there, else 2.
+const ConversionField& resolveField(const std::string& name, int lowest = PLAIN_TEXT_FIELD + 1) {
+  if (lowest == PLAIN_TEXT_FIELD && name == std::to_string(PLAIN_TEXT_FIELD)) return fieldRow(PLAIN_TEXT_FIELD);
   std::optional<int> number = findField(name);
   if (!number)
-    throw Stop{"unknown field " + quoted(name) + "; FIELD is a number from 2 to 18 or a key from '" +
-               PROGRAM + " list'"};
+    throw Stop{"unknown field " + quoted(name) + "; FIELD is a number from " + std::to_string(lowest) + " to " +
+               std::to_string(FIELD_COUNT) + " or a key from '" + PROGRAM + " list'"};
   return fieldRow(*number);
 }
 
@@ -240,9 +243,9 @@ void write(std::ostream& out, const FieldText& result, bool raw) {
   }
 }
 
-std::string conversionFailure(const std::string& direction, const ConversionField& row) {
-  return "the " + direction + " of field " + std::to_string(row.number) + " (" + row.sourceKey +
-         ") failed: a script error, the memory cap or an engine failure";
+std::string conversionFailure(const std::string& direction, const ConversionField& row, CallFailure why) {
+  return "the " + direction + " of field " + std::to_string(row.number) + " (" + row.sourceKey + ") failed: " +
+         failureCause(why);
 }
 
 // A count of characters from the command line: digits only.
@@ -308,7 +311,7 @@ int printAllFields(const FieldText& text, bool raw, std::ostream& out, std::ostr
   FieldRules rules(window);
   window.connect(rules);
   window.userEdits(PLAIN_TEXT_FIELD, text);
-  std::vector<const ConversionField*> failed;
+  std::vector<std::pair<const ConversionField*, CallFailure>> failed;
   for (const ConversionField& row : FIELD_REGISTRY) {
     if (row.number == PLAIN_TEXT_FIELD) continue;
     if (row.number != PLAIN_TEXT_FIELD + 1) out << '\n';
@@ -317,9 +320,12 @@ int printAllFields(const FieldText& text, bool raw, std::ostream& out, std::ostr
     write(out, form, raw);
     out << '\n';
     // An empty form is also what a failure shows; only then is it run again to tell.
-    if (form.empty() && !text.empty() && !tryConversion(row.encode, text)) failed.push_back(&row);
+    if (form.empty() && !text.empty()) {
+      std::variant<FieldText, CallFailure> again = convert(row.encode, ConversionInput(text));
+      if (const auto* failure = std::get_if<CallFailure>(&again)) failed.emplace_back(&row, *failure);
+    }
   }
-  for (const ConversionField* row : failed) err << PROGRAM << ": " << conversionFailure("encode", *row) << '\n';
+  for (const auto& [row, why] : failed) err << PROGRAM << ": " << conversionFailure("encode", *row, why) << '\n';
   return failed.empty() ? 0 : EXIT_FAILED;
 }
 
@@ -368,7 +374,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   const bool marking = command.name == "mark";
   const ConversionField* field = nullptr;
   if (marking) {
-    field = command.operands[0] == "1" ? &fieldRow(PLAIN_TEXT_FIELD) : &resolveField(command.operands[0]);
+    field = &resolveField(command.operands[0], PLAIN_TEXT_FIELD);
     if (field->number != PLAIN_TEXT_FIELD && !field->decode.exists())
       throw Stop{"field " + std::to_string(field->number) + " (" + field->sourceKey +
                  ") has no decoding: give field 1's text ('mark 1 ...')"};
@@ -395,9 +401,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                         characterCount(command.operands[2], "LENGTH"), text, out);
   } else if (field) {
     const bool encode = command.name == "encode";
-    std::optional<FieldText> result = tryConversion(encode ? field->encode : field->decode, text);
-    if (!result) throw Stop{conversionFailure(command.name, *field), EXIT_FAILED};
-    write(out, *result, command.raw);
+    std::variant<FieldText, CallFailure> result = convert(encode ? field->encode : field->decode, ConversionInput(text));
+    if (const auto* failure = std::get_if<CallFailure>(&result))
+      throw Stop{conversionFailure(command.name, *field, *failure), EXIT_FAILED};
+    write(out, std::get<FieldText>(result), command.raw);
     if (!command.noNewline) out << '\n';
   } else if (command.name == "all") {
     status = printAllFields(text, command.raw, out, err);

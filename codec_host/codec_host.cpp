@@ -25,6 +25,7 @@ struct CodecHost::Engine {
   std::jmp_buf* fatalExit = nullptr;
   bool broken = false;            // a fatal error left the heap unusable
   const StopRequest* stop = nullptr;  // the running call's; once set, the call fails
+  bool refused = false;               // an allocation of the running call reached the limit
 };
 
 }  // namespace varnelo
@@ -40,7 +41,10 @@ namespace {
 
 void* engineAlloc(void* udata, duk_size_t size) {
   auto* engine = static_cast<CodecHost::Engine*>(udata);
-  if (engine->allocated + size > engine->limit) return nullptr;
+  if (engine->allocated + size > engine->limit) {
+    engine->refused = true;
+    return nullptr;
+  }
   void* block = std::malloc(size);
   if (block) engine->allocated += blockSize(block);
   return block;
@@ -59,7 +63,10 @@ void* engineRealloc(void* udata, void* block, duk_size_t size) {
     return nullptr;
   }
   size_t old = block ? blockSize(block) : 0;
-  if (engine->allocated - old + size > engine->limit) return nullptr;
+  if (engine->allocated - old + size > engine->limit) {
+    engine->refused = true;
+    return nullptr;
+  }
   void* moved = std::realloc(block, size);
   if (moved) engine->allocated += blockSize(moved) - old;
   return moved;
@@ -313,6 +320,12 @@ void installLazyGlobals(duk_context* ctx, const Call& call) {
 // Runs inside a protected call on a new thread: gives it a global environment
 // of its own, executes the library there, calls the entry point and leaves its
 // string result.
+// The name of the error on the stack top; protected, as a script's getter may throw.
+duk_ret_t readErrorName(duk_context* ctx, void*) {
+  duk_get_prop_string(ctx, -1, "name");
+  return 1;
+}
+
 duk_ret_t callEntryPoint(duk_context* ctx, void* udata) {
   const Call* call = static_cast<const Call*>(udata);
   enterFreshGlobal(ctx);
@@ -392,8 +405,16 @@ void CodecHost::startEngine() {
 std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u16string_view text,
                                                   std::u16string_view second,
                                                   std::u16string_view third, const StopRequest* stop) {
+  std::variant<std::u16string, CallFailure> result = call(entry, text, second, third, stop);
+  if (auto* units = std::get_if<std::u16string>(&result)) return std::move(*units);
+  return std::nullopt;
+}
+
+std::variant<std::u16string, CallFailure> CodecHost::call(std::string_view entry, std::u16string_view text,
+                                                          std::u16string_view second, std::u16string_view third,
+                                                          const StopRequest* stop) {
   if (engine_->broken) startEngine();
-  if (engine_->broken || !engine_->prepared) return std::nullopt;
+  if (engine_->broken || !engine_->prepared) return CallFailure::EngineFailure;
 
   const std::string entryName(entry);
   const std::string arguments[3] = {utf16ToCesu8(text), utf16ToCesu8(second), utf16ToCesu8(third)};
@@ -405,9 +426,11 @@ std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u
 
   std::string resultBytes;
   volatile bool succeeded = false;
+  volatile bool formLimit = false;
   std::jmp_buf fatalExit;
   engine_->fatalExit = &fatalExit;
   engine_->stop = stop;
+  engine_->refused = false;
   if (setjmp(fatalExit) == 0) {
     duk_context* heap = engine_->heap;
     // The new thread shares the heap's read-only built-ins; the call gives it
@@ -419,13 +442,19 @@ std::optional<std::u16string> CodecHost::runUnits(std::string_view entry, std::u
       const char* data = duk_get_lstring(thread, -1, &size);
       resultBytes.assign(data, size);
       succeeded = true;
+    } else if (duk_is_object(thread, -1) &&
+               duk_safe_call(thread, readErrorName, nullptr, 1, 1) == DUK_EXEC_SUCCESS) {
+      formLimit = duk_is_string(thread, -1) && std::string_view(duk_get_string(thread, -1)) == "FormLimitError";
     }
     duk_pop(heap);
   }
   engine_->fatalExit = nullptr;
   engine_->stop = nullptr;
-  if (!succeeded) return std::nullopt;
-  return cesu8ToUtf16(resultBytes);
+  if (succeeded) return cesu8ToUtf16(resultBytes);
+  if (engine_->broken) return CallFailure::EngineFailure;
+  if (stop && stop->load(std::memory_order_relaxed)) return CallFailure::Stopped;
+  if (engine_->refused) return CallFailure::MemoryCap;
+  return formLimit ? CallFailure::TooLongForForm : CallFailure::ScriptError;
 }
 
 std::optional<FieldText> CodecHost::run(std::string_view entry, const FieldText& text,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "native/field_text.h"
@@ -20,6 +21,15 @@ namespace varnelo {
 struct LazyScript {
   std::string_view source;
   std::vector<std::string> globals;
+};
+
+// Why a call gave no result.
+enum class CallFailure {
+  ScriptError,     // the script threw, the entry point is unknown or it returned no string
+  TooLongForForm,  // the script threw a FormLimitError: its form cannot hold a text this long
+  MemoryCap,       // the engine reached the memory it may take
+  EngineFailure,   // the engine failed fatally
+  Stopped,         // *stop was set while the call ran
 };
 
 // Runs one entry point of an ECMAScript library in a fresh global environment
@@ -46,6 +56,10 @@ class CodecHost {
   std::optional<std::u16string> runUnits(std::string_view entry, std::u16string_view text,
                                          std::u16string_view second, std::u16string_view third,
                                          const StopRequest* stop = nullptr);
+  // runUnits, with the reason when the call fails.
+  std::variant<std::u16string, CallFailure> call(std::string_view entry, std::u16string_view text,
+                                                 std::u16string_view second, std::u16string_view third,
+                                                 const StopRequest* stop = nullptr);
 
   // runUnits on field texts: arguments decoded from code page 936, the result
   // cut at its first U+0000 and encoded with "?" for what the code page lacks;

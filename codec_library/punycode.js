@@ -161,7 +161,10 @@ var PunyCode = InitPunyCode();
 function convertStringToPunyCodes(str) {
   var puny_codes = [];
   if (!PunyCode.encode(convertStringToUnicodeCodePoints(str), puny_codes)) {
-    throw new RangeError('Punycode overflow');
+    // Named so that the host tells "the form cannot hold this text" from a fault.
+    var overflow = new RangeError('Punycode overflow: the text is too long for Punycode');
+    Object.defineProperty(overflow, 'name', {value: 'FormLimitError'});
+    throw overflow;
   }
   return puny_codes;
 }

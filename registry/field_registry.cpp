@@ -54,96 +54,114 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        NONE, NONE, NO_WRAPPING, WHOLE, 0, {},
        NOT_DETECTED,
        "The plain text. "
-       "Editing it recomputes every other field; editing another field decodes that field into this one."},
+       "Editing it recomputes every other field; editing another field decodes that field into this one.",
+       "plain text"},
   {2,  "编辑框2",  {16, 132, 392, 72},  "标签2",  "\\uXXXX",                {19, 112, 133, 17}, "utf16-escape",     "",
        script("escapeToUtf16"), script("unescapeFromUtf16"), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
        {scanUtf16Escapes, "\\u escapes", 0.25, ANY_CASE | ANY_SPACE},
        "One \\uXXXX escape per UTF-16 code unit, as in JavaScript and JSON: “中” → “\\u4E2D”. "
-       "Decoding reads every \\u escape and drops any other text."},
+       "Decoding reads every \\u escape and drops any other text.",
+       "UTF-16 escapes"},
   {3,  "编辑框3",  {16, 239, 392, 72},  "标签3",  "\\UXXXXXXXX",            {19, 219, 133, 17}, "utf32-escape",     "",
        script("escapeToUtf32"), script("unescapeFromUtf32"), NO_WRAPPING, CHARACTERS, 480, {.roundTrips = true},
        {scanUtf32Escapes, "\\U escapes", 0.25, ANY_CASE | ANY_SPACE},
        "One \\U escape of eight hexadecimal digits per Unicode code point: “中” → “\\U00004E2D”. "
-       "Decoding reads every \\U escape and drops any other text."},
+       "Decoding reads every \\U escape and drops any other text.",
+       "code point escapes"},
   {4,  "编辑框4",  {16, 346, 392, 72},  "标签4",  "&&#XXXXX;",              {19, 326, 133, 17}, "numref-dec",       "",
        script("escapeToNumRef", "10"), script("unescapeFromNumRef", "10"), NO_WRAPPING, CHARACTERS, 450, {},
        {scanDecimalReferences, "&# references", 0.5, EXACT},
        "HTML and XML decimal character references, one per code point: “中” → “&#20013;”. "
-       "Decoding turns each reference back into its character."},
+       "Decoding turns each reference back into its character.",
+       "decimal references"},
   {5,  "编辑框5",  {16, 453, 392, 72},  "标签5",  "&&#xXXXX;",              {19, 433, 133, 17}, "numref-hex",       "",
        script("escapeToNumRef", "16"), script("unescapeFromNumRef", "16"), NO_WRAPPING, CHARACTERS, 480, {},
        {scanHexReferences, "&#x references", 0.25, ANY_CASE},
        "HTML and XML hexadecimal character references, one per code point: “中” → “&#x4E2D;”. "
-       "Decoding turns each reference back into its character."},
+       "Decoding turns each reference back into its character.",
+       "hexadecimal references"},
   {6,  "编辑框6",  {16, 560, 392, 72},  "标签6",  "Punycode",               {19, 540, 133, 17}, "punycode",         "",
        script("escapeToPunyCode"), NONE, NO_WRAPPING, WHOLE, 670, {.startsFirst = true},
        NOT_DETECTED,
        "The text in Punycode, the encoding of international domain names, without the “xn--” prefix: “中文” → “fiq228c”. "
-       "Output only: typing here decodes nothing."},
+       "Output only: typing here decodes nothing.",
+       "Punycode"},
   {7,  "编辑框7",  {427, 25, 392, 72},  "标签12", "\\xXX",                  {430, 5, 133, 17},  "hex-escape",       "",
        script("escapeToEscapedBytes", "16", "UTF-8"), script("unescapeFromEscapedBytes", "16", "UTF-8"),
        NO_WRAPPING, CHARACTERS, 740, {.roundTrips = true},
        {scanHexByteEscapes, "\\x escapes", 0.5, ANY_CASE | ANY_SPACE},
        "The text's UTF-8 bytes as \\xXX escapes, as in C and Python: “中” → “\\xE4\\xB8\\xAD”. "
-       "Decoding reads every \\x escape as a UTF-8 byte and drops any other text."},
+       "Decoding reads every \\x escape as a UTF-8 byte and drops any other text.",
+       "UTF-8 hex escapes"},
   {8,  "编辑框8",  {427, 132, 392, 72}, "标签11", "\\xxx",                  {430, 112, 133, 17}, "oct-escape",      "",
        script("escapeToEscapedBytes", "8", "UTF-8"), script("unescapeFromEscapedBytes", "8", "UTF-8"),
        NO_WRAPPING, CHARACTERS, 710, {.roundTrips = true},
        {scanOctalByteEscapes, "octal escapes", 1, ANY_SPACE},
        "The text's UTF-8 bytes as three-digit octal escapes: “中” → “\\344\\270\\255”. "
-       "Decoding reads every \\ escape as a UTF-8 byte and drops any other text."},
+       "Decoding reads every \\ escape as a UTF-8 byte and drops any other text.",
+       "UTF-8 octal escapes"},
   {9,  "编辑框9",  {427, 239, 392, 72}, "标签10", "Base64",                 {430, 219, 133, 17}, "base64",          "",
        script("escapeToBase64", "UTF-8"), script("unescapeFromBase64", "UTF-8"), NO_WRAPPING, UTF8_TRIPLETS, 1330, {.roundTrips = true},
        {scanBase64, "Base64", 1, ANY_SPACE},
        "The text's UTF-8 bytes in Base64, on one line: “中” → “5Lit”. "
-       "Decoding skips spaces and line breaks, so wrapped Base64 decodes whole."},
+       "Decoding skips spaces and line breaks, so wrapped Base64 decodes whole.",
+       "Base64"},
   {10, "编辑框10", {427, 346, 392, 72}, "标签9",  "=XX   Quoted-printable", {430, 326, 242, 17}, "quoted-printable", "",
        script("escapeToQuotedPrintable", "UTF-8"), script("unescapeFromQuotedPrintable", "UTF-8"),
        NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
        {scanQuotedPrintable, "quoted-printable", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '='},
        "The text's UTF-8 bytes in quoted-printable, as in e-mail: most ASCII stays, other bytes become =XX: “中” → “=E4=B8=AD”. "
-       "Decoding reads “_” as a space and joins a line that ends in “=” to the next."},
+       "Decoding reads “_” as a space and joins a line that ends in “=” to the next.",
+       "quoted-printable"},
   {11, "编辑框11", {427, 453, 392, 72}, "标签8",  "%XX   URL",              {430, 433, 133, 17}, "url",             "",
        script("escapeToUrl", "UTF-8"), script("unescapeFromUrl", "UTF-8"), NO_WRAPPING, CHARACTERS, 790, {.roundTrips = true},
        {scanUrlEscapes, "URL encoding", 0.75, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
        "The text's UTF-8 bytes percent-encoded for URLs: letters, digits, “_”, “.” and “-” stay, every other byte becomes %XX: “中” → “%E4%B8%AD”. "
-       "Decoding turns every %XX back into its byte; “+” stays “+”."},
+       "Decoding turns every %XX back into its byte; “+” stays “+”.",
+       "URL encoding"},
   {12, "编辑框12", {427, 560, 392, 72}, "标签7",  "MIME + Base64",          {430, 540, 133, 17}, "mime-b",          "",
        script("escapeToMime", "base64", "UTF-8"), script("unescapeFromMime", "mime-b"),
        MIME_WORD_AROUND_BASE64, AS_WRAPPED, 1350, {.roundTrips = true},
        {scanMimeWords, "a MIME word", 0.1, ANY_CASE | ANY_SPACE},
        "The text as one MIME encoded word of e-mail headers, around field 9's Base64: “中” → “=?UTF-8?B?5Lit?=”. "
-       "Decoding reads B and Q words, each in its own charset, and keeps the text between them."},
+       "Decoding reads B and Q words, each in its own charset, and keeps the text between them.",
+       "MIME encoded word"},
   {13, "编辑框13", {839, 453, 392, 72}, "标签14", "Escape",                 {842, 433, 133, 17}, "escape",          "",
        script("escape"), script("unescape"), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true},
        {scanEngineEscapes, "%u escapes", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
        "The text through ECMAScript's escape(): “A 中” → “A%20%u4E2D” (%XX up to U+00FF, %uXXXX above). "
-       "Decoding is unescape()."},
+       "Decoding is unescape().",
+       "ECMAScript escape"},
   {14, "编辑框14", {839, 560, 392, 72}, "标签13", "简体/繁体",              {842, 540, 133, 17}, "简繁转换",        "chinese",
        native(traditionalOfText), native(simplifiedOfText), NO_WRAPPING, WHOLE, 2, {},
        {scanTraditional, "Traditional", 1, EXACT, 0, TextToText::ChangedCharacters},
        "The text in Traditional Chinese characters, character for character: “汉语” → “漢語”. "
-       "Decoding turns Traditional characters into Simplified ones."},
+       "Decoding turns Traditional characters into Simplified ones.",
+       "Traditional Chinese"},
   {15, "编辑框15", {839, 239, 392, 72}, "标签16", "GB2312/UTF-8",           {842, 219, 133, 17}, "gb2312/utf-8",    "utf8",
        native(utf8OfText), native(textOfUtf8), NO_WRAPPING, CHARACTERS, 4, {},
        {scanUtf8Bytes, "UTF-8 bytes", 0.5, EXACT, 0, TextToText::WholeText},
        "The text's UTF-8 bytes read as code page 936 (GBK) text, the garbling of UTF-8 taken for GBK: “你好” → “浣犲ソ”. "
-       "Decoding reads the field's bytes as UTF-8, which repairs such text."},
+       "Decoding reads the field's bytes as UTF-8, which repairs such text.",
+       "UTF-8 read as GBK"},
   {16, "编辑框16", {839, 346, 392, 72}, "标签15", "UNICODE/ANSI",           {842, 326, 242, 17}, "UNICODE/ANSI",    "utf16le",
        native(utf16leOfBytes), native(textOfUtf16le), NO_WRAPPING, WHOLE, 23, {},
        {scanUtf16leReading, "UTF-16LE", 2, EXACT, 0, TextToText::WholeText},
        "The text's code page 936 (GBK) bytes read as UTF-16LE, two bytes per character: “ab” → “扡”. "
-       "Decoding puts this field's UTF-16LE bytes into field 1, where they read as GBK: “中” → “-N”."},
+       "Decoding puts this field's UTF-16LE bytes into field 1, where they read as GBK: “中” → “-N”.",
+       "bytes read as UTF-16LE"},
   {17, "编辑框17", {839, 132, 392, 72}, "标签17", "{xxx}",                  {842, 112, 133, 17}, "字节集",          "bytes",
        native(byteListOfText), native(textOfByteList), NO_WRAPPING, WHOLE, 9, {.roundTrips = true},
        {scanByteList, "a byte list", 0.5, ANY_SPACE},
        "The text's code page 936 (GBK) bytes as decimal numbers in braces: “A中” → “{65,214,208}”. "
-       "Decoding turns the numbers back into bytes."},
+       "Decoding turns the numbers back into bytes.",
+       "code page 936 byte list"},
   {18, "编辑框18", {839, 25, 392, 72},  "标签18", "十六进制",               {842, 5, 133, 17},   "十六进制",        "hex",
        native(utf8HexOfText), native(textOfUtf8Hex), NO_WRAPPING, CHARACTERS, 11, {.roundTrips = true},
        {scanHexText, "hex", 2, ANY_CASE | ANY_SPACE},
        "The text's UTF-8 bytes in hexadecimal, two digits per byte: “A中” → “41E4B8AD”. "
-       "Decoding skips spaces and line breaks and reads the digits as UTF-8 bytes."},
+       "Decoding skips spaces and line breaks and reads the digits as UTF-8 bytes.",
+       "UTF-8 hex dump"},
 }};
 // clang-format on
 
@@ -162,14 +180,42 @@ std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& co
   return ConvertedText{std::move(text), std::move(characters)};
 }
 
+std::variant<FieldText, CallFailure> convert(const Conversion& conversion, const ConversionInput& input,
+                                             const StopRequest* stop) {
+  if (conversion.scriptEntry) {
+    std::variant<std::u16string, CallFailure> result =
+        CodecHost::forThisThread().call(conversion.scriptEntry, input.units(), decodeCp936(conversion.second),
+                                        decodeCp936(conversion.third), stop);
+    if (const auto* failure = std::get_if<CallFailure>(&result)) return *failure;
+    std::u16string_view units(std::get<std::u16string>(result));
+    return encodeCp936(units.substr(0, units.find(u'\0')));  // as a field text ends at its first NUL
+  }
+  FieldText result = asFieldText(conversion.native(input, stop));
+  if (stop && stop->load()) return CallFailure::Stopped;  // what a stopped conversion returns is partial
+  return result;
+}
+
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopRequest* stop) {
-  if (conversion.scriptEntry)
-    return CodecHost::forThisThread().runDecoded(conversion.scriptEntry, input.units(), conversion.second,
-                                                 conversion.third, stop);
-  FieldText result = asFieldText(conversion.native(input, stop));
-  if (stop && stop->load()) return std::nullopt;  // what a stopped conversion returns is partial
-  return result;
+  std::variant<FieldText, CallFailure> result = convert(conversion, input, stop);
+  if (auto* text = std::get_if<FieldText>(&result)) return std::move(*text);
+  return std::nullopt;
+}
+
+const char* failureCause(CallFailure failure) {
+  switch (failure) {
+    case CallFailure::TooLongForForm:
+      return "the text is too long for this form";
+    case CallFailure::MemoryCap:
+      return "the script engine reached its memory cap";
+    case CallFailure::EngineFailure:
+      return "the script engine failed";
+    case CallFailure::Stopped:
+      return "it was stopped";
+    case CallFailure::ScriptError:
+      break;
+  }
+  return "a script error";
 }
 
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "registry/conversion_input.h"
 #include "codec_host/codec_host.h"
@@ -98,6 +99,7 @@ struct ConversionField {
   FieldTraits traits;
   Detection detection;
   const char* about;  // what the field holds and what typing into it does, in English: the label's tooltip
+  const char* name;   // what the field holds in a few words, in English: with its number, its accessible name
 };
 
 // The fields in number order: row i is field i + 1.
@@ -116,9 +118,14 @@ inline constexpr Geometry LINK_BOX_GEOMETRY{842, 632, 389, 14};
 inline constexpr int CLIENT_WIDTH = 1237;
 inline constexpr int CLIENT_HEIGHT = 646;
 
-// The conversion's result, or nothing when it failed (a script error, the
-// engine's memory cap or a fatal engine error, *stop set while it ran; native
-// conversions fail only when stopped).
+// The conversion's result, or why it has none (a script error, a form that
+// cannot hold so long a text, the engine's memory cap or a fatal engine
+// error, *stop set while it ran; native conversions fail only when stopped).
+std::variant<FieldText, CallFailure> convert(const Conversion& conversion, const ConversionInput& input,
+                                             const StopRequest* stop = nullptr);
+// A failure's cause in a few English words, such as "the text is too long for this form".
+const char* failureCause(CallFailure failure);
+// convert, with nothing for a failure.
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopRequest* stop = nullptr);
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);

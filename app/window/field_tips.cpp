@@ -4,9 +4,17 @@
 
 namespace varnelo {
 
+QString fieldExplanation(const ConversionField& row) {
+  return QCoreApplication::translate(FIELD_TIPS_CONTEXT, row.about);
+}
+
 QString fieldTip(const ConversionField& row) {
   // Escaped: the sentences show forms such as "&#20013;" as they are written.
-  return "<p>" + QCoreApplication::translate(FIELD_TIPS_CONTEXT, row.about).toHtmlEscaped() + "</p>";
+  return "<p>" + fieldExplanation(row).toHtmlEscaped() + "</p>";
+}
+
+QString fieldName(const ConversionField& row) {
+  return QString::number(row.number) + " " + QCoreApplication::translate(FIELD_NAMES_CONTEXT, row.name);
 }
 
 std::unique_ptr<QTranslator> windowTranslator(const QLocale& locale) {

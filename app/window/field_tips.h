@@ -8,13 +8,19 @@
 
 namespace varnelo {
 
-// The translation context of the fields' sentences (registry `about`), in
-// translations/varnelo_*.ts.
+// The translation contexts of the fields' sentences (registry `about`) and
+// names (registry `name`), in translations/varnelo_*.ts.
 inline constexpr const char* FIELD_TIPS_CONTEXT = "FieldTips";
+inline constexpr const char* FIELD_NAMES_CONTEXT = "FieldNames";
 
-// The tooltip of a field's label: its sentence in the language of the
-// installed translators, as rich text, so that a long tooltip wraps.
+// A field's sentence in the language of the installed translators, as plain text.
+QString fieldExplanation(const ConversionField& row);
+// The tooltip of a field and its label: the sentence as rich text, so that a
+// long tooltip wraps.
 QString fieldTip(const ConversionField& row);
+// Which field it is, for assistive technology: its number and what it holds,
+// in the language of the installed translators ("9 Base64").
+QString fieldName(const ConversionField& row);
 
 // The translator of the window's texts for `locale`: Chinese in any script
 // and territory gets the Chinese one; every other locale (C, the locale of a

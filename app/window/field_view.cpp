@@ -172,6 +172,8 @@ void FieldView::showAsHeld(qsizetype from, const std::u16string& shown, const Fi
   edit_->amendLastEdit(from + static_cast<qsizetype>(prefix), static_cast<qsizetype>(shown.size() - prefix - suffix),
                        QString::fromUtf16(replacement.data(), static_cast<qsizetype>(replacement.size())));
   beingWritten_ = wasBeingWritten;
+  const std::u16string_view replaced = std::u16string_view(shown).substr(prefix, shown.size() - prefix - suffix);
+  emit shownAsHeld(number_, QString::fromUtf16(replaced.data(), static_cast<qsizetype>(replaced.size())));
 }
 
 void FieldView::write(std::shared_ptr<const FieldText> shared) {

@@ -61,6 +61,8 @@ class FieldView : public QObject {
   void edited(int field);
   // A long text waits to be shown in steps.
   void stepsWaiting();
+  // The field shows as held what the user put there: `replaced` is what it showed before.
+  void shownAsHeld(int field, const QString& replaced);
 
  private:
   void onContentsChanged();

@@ -8,9 +8,12 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "app/window/accessibility.h"
 #include "app/window/field_edit.h"
 #include "app/window/field_tips.h"
 #include "app/window/field_view.h"
+#include "app/window/link_box.h"
+#include "app/window/notices.h"
 #include "app/window/selection_marker.h"
 #include "app/rules/selection_marks.h"
 #include "detection/form_detection.h"
@@ -52,15 +55,16 @@ MainWindow::MainWindow()
   fieldPalette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
   fieldPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
 
-  linkBox_ = new QLabel(this);
+  linkBox_ = new LinkBox(this);
   linkBox_->setObjectName(QString::fromUtf8(LINK_BOX_CONTROL));
   linkBox_->setFont(fieldFont());
-  linkBox_->setTextFormat(Qt::RichText);
   place(linkBox_, LINK_BOX_GEOMETRY);
-  QObject::connect(linkBox_, &QLabel::linkActivated, this, [this] { decodeAsHinted(); });
+  QObject::connect(linkBox_, &LinkBox::hintFollowed, this, &MainWindow::decodeAsHinted);
+  std::array<QLabel*, FIELD_COUNT> labels{};
 
   for (const ConversionField& row : FIELD_REGISTRY) {
     auto* label = new QLabel(QString::fromStdString(drawnLabel(row.label)), this);
+    labels.at(row.number - 1) = label;
     label->setObjectName(QString::fromUtf8(row.labelControl));
     label->setToolTip(fieldTip(row));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -87,13 +91,20 @@ MainWindow::MainWindow()
     QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, this, selectionMoved);
     QObject::connect(view, &FieldView::changedByUser, this, [this](int number) {
       marker_->clear();
-      if (number == PLAIN_TEXT_FIELD) clearPasteHint();
+      if (number == PLAIN_TEXT_FIELD)
+        linkBox_->forget();
+      else
+        linkBox_->dropNoticeAbout(number);
       if (events_) events_->onTextChanged(number);
+    });
+    QObject::connect(view, &FieldView::shownAsHeld, this, [this](int number, const QString& replaced) {
+      const QString notice = replacedCharactersNotice(replaced.toStdU16String());
+      if (!notice.isEmpty()) linkBox_->showNotice(notice, number);
     });
     QObject::connect(view, &FieldView::stepsWaiting, this, [this] { fillTimer_->start(); });
   }
   marker_ = new SelectionMarker(views_, this);
-  QObject::connect(marker_, &SelectionMarker::characterFacts, this, &MainWindow::showCharacterFacts);
+  QObject::connect(marker_, &SelectionMarker::characterFacts, linkBox_, &LinkBox::showFacts);
   fillTimer_ = new QTimer(this);
   fillTimer_->setInterval(0);
   QObject::connect(fillTimer_, &QTimer::timeout, this, [this] { fillStep(); });
@@ -103,6 +114,9 @@ MainWindow::MainWindow()
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   QObject::connect(escape, &QShortcut::activated, this, &QWidget::close);
+  std::array<FieldEdit*, FIELD_COUNT> edits{};
+  for (const FieldView* shown : views_) edits.at(shown->number() - 1) = shown->edit();
+  makeAccessible({this, edits, labels, linkBox_});
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     // Centred, but on a screen smaller than the window its top left corner
@@ -175,14 +189,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::showPending(int number, bool pending) {
+  const bool changed = view(number).waiting() != pending;
   view(number).setWaiting(pending);
+  if (changed) reportWaiting(field(number));
   marker_->textShown(number);
-}
-
-void MainWindow::showCharacterFacts(const QString& facts) {
-  // The box shows rich text (the hint is a link): the facts keep their double spaces.
-  if (!showsPasteHint())
-    linkBox_->setText(facts.isEmpty() ? QString() : "<span style=\"white-space:pre\">" + facts.toHtmlEscaped() + "</span>");
 }
 
 void MainWindow::postToWindowThread(std::function<void()> call) {
@@ -197,39 +207,16 @@ void MainWindow::setWindowTitle(const FieldText& title) {
 }
 
 void MainWindow::startPasteHint() {
-  clearPasteHint();
   if (!hintRunner_) return;
-  auto stop = hintPending_ = std::make_shared<StopFlag>(false);
+  // Read first: a character field 1 cannot hold is told of while the hint is worked out.
   auto text = std::make_shared<const FieldText>(getFieldText(PLAIN_TEXT_FIELD));
-  auto hint = std::make_shared<std::optional<PasteHint>>();
-  hintRunner_->run([text, hint](const StopFlag&) { *hint = pasteHint(*text); },
-                   [this, stop, text, hint] {
-                     if (hintPending_ != stop || !*hint) return;
-                     hintPending_.reset();
-                     hintField_ = (*hint)->field;
-                     hintText_ = *text;
-                     linkBox_->setText("<a href=\"decode\">" + QString::fromUtf8((*hint)->linkText).toHtmlEscaped() +
-                                       "</a>");
-                   },
-                   0, stop);
+  linkBox_->waitForHint(*hintRunner_, std::move(text));
 }
 
-void MainWindow::clearPasteHint() {
-  if (hintPending_) hintPending_->store(true);
-  hintPending_.reset();
-  hintField_ = 0;
-  hintText_.clear();
-  linkBox_->clear();
-}
-
-void MainWindow::decodeAsHinted() {
-  const int number = hintField_;
-  auto text = std::make_shared<const FieldText>(std::move(hintText_));
-  clearPasteHint();
-  if (!number) return;
+void MainWindow::decodeAsHinted(int number, std::shared_ptr<const FieldText> text) {
   field(number)->setFocus();
   // A change of the user's, not a write: the field then decodes it.
-  view(number).write(text);
+  view(number).write(std::move(text));
   if (!events_) return;
   events_->onTextChanged(number);
   events_->onKeyReleased(number);

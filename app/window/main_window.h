@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/window/link_box.h"
 #include "refresh/conversion_runner.h"
 
 #include "registry/field_registry.h"
@@ -55,26 +56,20 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   FieldView& view(int number) const { return *views_.at(number - 1); }
   // Whether some field still shows only the beginning of a long text.
   bool showsTextInSteps() const;
-  QLabel* linkBox() const { return linkBox_; }
+  LinkBox* linkBox() const { return linkBox_; }
 
  private:
   void fillStep();
   bool eventFilter(QObject* watched, QEvent* event) override;
   void startPasteHint();
-  void clearPasteHint();
   // Puts the pasted text into the hint's field as if the user had typed it there.
-  void decodeAsHinted();
-  bool showsPasteHint() const { return hintPending_ || hintField_; }
-  void showCharacterFacts(const QString& facts);
+  void decodeAsHinted(int field, std::shared_ptr<const FieldText> text);
 
   std::array<FieldView*, FIELD_COUNT> views_{};
   FieldEvents* events_ = nullptr;
-  QLabel* linkBox_ = nullptr;
+  LinkBox* linkBox_ = nullptr;
   QTimer* fillTimer_ = nullptr;
   ConversionRunner* hintRunner_ = nullptr;
-  std::shared_ptr<StopFlag> hintPending_;
-  int hintField_ = 0;
-  FieldText hintText_;
   SelectionMarker* marker_ = nullptr;
   // The window writes a field: the caret it moves is none of the user's.
   bool writing_ = false;

@@ -83,7 +83,8 @@ const Refusal REFUSALS[] = {
     {"NoNewlineWithAll", {"-n", "all", "x"}, "", "-n applies to encode and decode only"},
     {"OptionWithList", {"--raw", "list"}, "", "list takes no options"},
     {"PlainTextIsNoConverter", {"encode", "1", "x"}, "", "unknown field '1'"},
-    {"FieldBeyondTheLast", {"decode", "19", "x"}, "", "unknown field '19'"},
+    {"FieldBeyondTheLast", {"decode", "19", "x"}, "", "unknown field '19'; FIELD is a number from 2 to 18"},
+    {"MarkFieldBeyondTheLast", {"mark", "19", "0", "0", "x"}, "", "unknown field '19'; FIELD is a number from 1 to 18"},
     {"UnknownKey", {"encode", "Base65", "x"}, "", "unknown field 'Base65'"},
     {"UnknownOptionAfterTheCommand", {"decode", "9", "-x"}, "", "unknown option '-x'"},
     {"NoNewlineWithDetect", {"detect", "-n", "x"}, "", "-n applies to encode and decode only"},
@@ -110,8 +111,7 @@ const Refusal REFUSALS[] = {
 // Past its overflow bound Punycode fails: the one conversion a text alone makes fail.
 const std::string PUNYCODE_OVERFLOW = std::string(32845, 'a') + "￥";
 constexpr const char* PUNYCODE_FAILED =
-    "varnelo-convert: the encode of field 6 (punycode) failed: a script error, the memory cap or an engine "
-    "failure\n";
+    "varnelo-convert: the encode of field 6 (punycode) failed: the text is too long for this form\n";
 
 struct Failure {
   const char* name;

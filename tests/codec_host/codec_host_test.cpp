@@ -28,6 +28,8 @@ function fromCharCodes() { return String.fromCharCode(65536 + 65, -1, 55360.0107
 function unitsOf(s) { var r = []; for (var i = 0; i < s.length; i++) r.push(s.charCodeAt(i)); return r.join(","); }
 function recurse() { return recurse() + 1; }
 function exhaust() { var kept = [], s = "x"; for (;;) { s = s + s; kept.push(s); } }
+function tooLong() { var e = new RangeError("too long"); Object.defineProperty(e, "name", {value: "FormLimitError"}); throw e; }
+function nameThrows() { var e = {}; Object.defineProperty(e, "name", {get: function () { throw 1; }}); throw e; }
 )js";
 
 TEST(CodecHost, ArgumentsArriveAsStringsAndAbsentOnesAsEmpty) {
@@ -46,6 +48,28 @@ TEST(CodecHost, EveryFailureGivesNothingAndTheNextCallWorks) {
   }
   EXPECT_EQ(host.run("returnsNothing", "", "", ""), "");
   EXPECT_EQ(host.run("returnsNumber", "", "", ""), "42");
+}
+
+// A failure names its cause: the form's limit apart from the script's faults.
+TEST(CodecHost, AFailureSaysWhy) {
+  CodecHost host(TEST_LIBRARY, {}, size_t{32} << 20);
+  const struct {
+    const char* entry;
+    CallFailure failure;
+  } cases[] = {
+      {"throws", CallFailure::ScriptError},    {"noSuchFunction", CallFailure::ScriptError},
+      {"nameThrows", CallFailure::ScriptError}, {"tooLong", CallFailure::TooLongForForm},
+      {"exhaust", CallFailure::MemoryCap},
+  };
+  for (const auto& c : cases) {
+    const auto result = host.call(c.entry, u"x", u"", u"");
+    ASSERT_TRUE(std::holds_alternative<CallFailure>(result)) << c.entry;
+    EXPECT_EQ(std::get<CallFailure>(result), c.failure) << c.entry;
+  }
+  const StopRequest stopped(true);
+  const auto result = host.call("exhaust", u"x", u"", u"", &stopped);
+  ASSERT_TRUE(std::holds_alternative<CallFailure>(result));
+  EXPECT_EQ(std::get<CallFailure>(result), CallFailure::Stopped);
 }
 
 TEST(CodecHost, NoStateSurvivesACall) {

@@ -76,4 +76,94 @@
         <translation>文本 UTF-8 字节的十六进制形式，每字节两位数字：“A中” → “41E4B8AD”。解码时跳过空格和换行，把数字读作 UTF-8 字节。</translation>
     </message>
 </context>
+<context>
+    <name>FieldNames</name>
+    <message>
+        <source>plain text</source>
+        <translation>纯文本</translation>
+    </message>
+    <message>
+        <source>UTF-16 escapes</source>
+        <translation>UTF-16 转义</translation>
+    </message>
+    <message>
+        <source>code point escapes</source>
+        <translation>码位转义</translation>
+    </message>
+    <message>
+        <source>decimal references</source>
+        <translation>十进制字符引用</translation>
+    </message>
+    <message>
+        <source>hexadecimal references</source>
+        <translation>十六进制字符引用</translation>
+    </message>
+    <message>
+        <source>Punycode</source>
+        <translation>Punycode</translation>
+    </message>
+    <message>
+        <source>UTF-8 hex escapes</source>
+        <translation>UTF-8 十六进制转义</translation>
+    </message>
+    <message>
+        <source>UTF-8 octal escapes</source>
+        <translation>UTF-8 八进制转义</translation>
+    </message>
+    <message>
+        <source>Base64</source>
+        <translation>Base64</translation>
+    </message>
+    <message>
+        <source>quoted-printable</source>
+        <translation>Quoted-printable</translation>
+    </message>
+    <message>
+        <source>URL encoding</source>
+        <translation>URL 编码</translation>
+    </message>
+    <message>
+        <source>MIME encoded word</source>
+        <translation>MIME 编码字</translation>
+    </message>
+    <message>
+        <source>ECMAScript escape</source>
+        <translation>ECMAScript escape 转义</translation>
+    </message>
+    <message>
+        <source>Traditional Chinese</source>
+        <translation>繁体中文</translation>
+    </message>
+    <message>
+        <source>UTF-8 read as GBK</source>
+        <translation>UTF-8 读作 GBK</translation>
+    </message>
+    <message>
+        <source>bytes read as UTF-16LE</source>
+        <translation>字节读作 UTF-16LE</translation>
+    </message>
+    <message>
+        <source>code page 936 byte list</source>
+        <translation>代码页 936 字节集</translation>
+    </message>
+    <message>
+        <source>UTF-8 hex dump</source>
+        <translation>UTF-8 十六进制</translation>
+    </message>
+</context>
+<context>
+    <name>Notices</name>
+    <message>
+        <source>%1 (%2) is not in code page 936: 1 character shown as &quot;?&quot;</source>
+        <translation>%1（%2）不在代码页 936 中：1 个字符显示为“?”</translation>
+    </message>
+    <message>
+        <source>%1 (%2) is not in code page 936: %3 characters shown as &quot;?&quot;</source>
+        <translation>%1（%2）不在代码页 936 中：%3 个字符显示为“?”</translation>
+    </message>
+    <message>
+        <source>%1 (%2) and other characters are not in code page 936: %3 characters shown as &quot;?&quot;</source>
+        <translation>%1（%2）等字符不在代码页 936 中：%3 个字符显示为“?”</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -39,7 +40,8 @@ TEST(FieldTipsTest, HoveringALabelExplainsItsFieldInEnglish) {
     SCOPED_TRACE(row.number);
     QLabel* label = labelOf(window, row);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text().toStdString(), drawnLabel(row.label));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).toStdString(),
+              drawnLabel(row.label));
     QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(label, &hover);
     ASSERT_TRUE(QToolTip::isVisible());
@@ -48,7 +50,7 @@ TEST(FieldTipsTest, HoveringALabelExplainsItsFieldInEnglish) {
     // As written in the registry: "&#20013;" is not read as markup.
     EXPECT_EQ(tip.toStdString(), row.about);
     EXPECT_FALSE(tip.trimmed().isEmpty());
-    EXPECT_NE(tip, label->text());
+    EXPECT_NE(tip.toStdString(), drawnLabel(row.label));
   }
 }
 

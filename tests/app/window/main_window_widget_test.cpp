@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -98,7 +99,10 @@ TEST_F(MainWindowTest, IsBuiltFromTheRegistry) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->geometry().topLeft(), QPoint(row.labelGeometry.x, row.labelGeometry.y));
   }
-  EXPECT_EQ(window.findChild<QLabel*>("标签4")->text(), "&#XXXXX;");
+  // Drawn as stored, "&&" as "&" (the label has a buddy, which makes "&" a mnemonic).
+  EXPECT_EQ(window.findChild<QLabel*>("标签4")->text(), "&&#XXXXX;");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(window.findChild<QLabel*>("标签4"))->text(QAccessible::Name),
+            "&#XXXXX;");
   EXPECT_EQ(window.getFieldText(1), "Varnelo");
   EXPECT_EQ(window.getFieldText(13), "Varnelo");  // escape leaves letters alone
   EXPECT_EQ(window.getFieldText(15), "Varnelo");
@@ -231,8 +235,8 @@ TEST_F(MainWindowTest, TheSameTextWrittenAgainIsNotShownAnewUnlessTheUserChanged
 // The key that moved the focus comes up in a field that still shows the
 // form the program wrote: it changed nothing there, so nothing is decoded.
 TEST_F(MainWindowTest, TabMovesTheFocusAndItsReleaseChangesNothing) {
-  focus(12);
-  QTest::keyPress(window.field(12), Qt::Key_Tab);
+  focus(16);
+  QTest::keyPress(window.field(16), Qt::Key_Tab);
   ASSERT_TRUE(window.fieldHasFocus(13));
   QTest::keyRelease(window.field(13), Qt::Key_Tab);
   EXPECT_TRUE(recorder.writes.empty());

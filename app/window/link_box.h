@@ -1,0 +1,81 @@
+#pragma once
+#include <QLabel>
+#include <QString>
+#include <memory>
+#include <variant>
+
+#include "native/field_text.h"
+#include "refresh/conversion_runner.h"
+
+namespace varnelo {
+
+// The strip under field 14: a paste hint, a character's facts or a notice,
+// as one value. A hint is a link that the mouse, Enter and Space follow and
+// that Tab reaches; everything else is text. Screen readers hear every
+// change (the strip is a status bar to them, named after what it shows).
+class LinkBox : public QLabel {
+  Q_OBJECT
+ public:
+  struct Nothing {};
+  // What one selected character is (SelectionMarker's facts).
+  struct Facts {
+    QString text;
+  };
+  // Something the user should know: a character field 1 could not hold, why
+  // a field is empty. `field` is the field it tells of.
+  struct Notice {
+    QString text;
+    int field = 0;
+  };
+  // What the box tells when it offers no hint.
+  using Told = std::variant<Nothing, Facts, Notice>;
+  // A paste's hint is being worked out; meanwhile the box tells what it
+  // would tell without one, and tells it still if no hint comes.
+  struct WaitingForHint {
+    std::shared_ptr<StopFlag> stop;
+    Told meanwhile;
+  };
+  // The pasted text is wholly one form: decoding it in `field` is offered.
+  struct Hint {
+    int field = 0;
+    std::shared_ptr<const FieldText> text;
+    QString link;
+  };
+  using Content = std::variant<Nothing, Facts, Notice, WaitingForHint, Hint>;
+
+  explicit LinkBox(QWidget* parent);
+  ~LinkBox() override;
+
+  const Content& content() const { return content_; }
+  bool offersHint() const { return std::holds_alternative<Hint>(content_); }
+  // What the box says, as plain text (its accessible name).
+  QString spoken() const;
+
+  // Works out on runner whether the pasted text is wholly one decodable form.
+  void waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldText> pasted);
+  // Facts show unless a hint or a notice does; empty facts show nothing.
+  void showFacts(const QString& facts);
+  void showNotice(const QString& text, int field);
+  // A notice about that field goes, if one shows.
+  void dropNoticeAbout(int field);
+  // Field 1 changed: a hint, its wait and any notice go.
+  void forget();
+  // Follows the hint, as a click on the link does.
+  void activateHint();
+
+ signals:
+  // The user followed the hint: put text into field as if typed there.
+  void hintFollowed(int field, std::shared_ptr<const FieldText> text);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void setContent(Content content);
+  void stopWaiting();
+
+  Content content_;
+};
+
+}  // namespace varnelo

@@ -1,0 +1,42 @@
+#include "app/window/notices.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <vector>
+
+#include "display/field_display.h"
+
+namespace varnelo {
+namespace {
+
+QString codePoint(char32_t character) {
+  return "U+" + QString::number(static_cast<uint>(character), 16).toUpper().rightJustified(4, u'0');
+}
+
+}  // namespace
+
+QString replacedCharactersNotice(std::u16string_view replaced) {
+  std::vector<std::u16string_view> lost;  // each character that became "?", in order
+  for (size_t at = 0; at < replaced.size();) {
+    const size_t length = at + 1 < replaced.size() && QChar::isHighSurrogate(replaced[at]) &&
+                                  QChar::isLowSurrogate(replaced[at + 1])
+                              ? 2
+                              : 1;
+    const std::u16string_view character = replaced.substr(at, length);
+    // As the field holds it: a paragraph separator, say, becomes a line break.
+    if (character != u"?" && displayToFieldText(character) == "?") lost.push_back(character);
+    at += length;
+  }
+  if (lost.empty()) return {};
+  const std::u16string_view first = lost.front();
+  const char32_t value = first.size() == 2 ? QChar::surrogateToUcs4(first[0], first[1]) : first[0];
+  const QString shown = QString::fromUtf16(first.data(), static_cast<qsizetype>(first.size()));
+  const bool onlyOne = std::all_of(lost.begin(), lost.end(), [&](std::u16string_view other) { return other == first; });
+  const char* sentence = lost.size() == 1 ? "%1 (%2) is not in code page 936: 1 character shown as \"?\""
+                         : onlyOne        ? "%1 (%2) is not in code page 936: %3 characters shown as \"?\""
+                                          : "%1 (%2) and other characters are not in code page 936: %3 characters shown as \"?\"";
+  const QString notice = QCoreApplication::translate(NOTICES_CONTEXT, sentence).arg(shown, codePoint(value));
+  return lost.size() == 1 ? notice : notice.arg(lost.size());
+}
+
+}  // namespace varnelo

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <string_view>
+
+namespace varnelo {
+
+// The translation context of the link box's notices, in translations/varnelo_*.ts.
+inline constexpr const char* NOTICES_CONTEXT = "Notices";
+
+// What the link box says when a field shows "?" for characters the user put
+// there that code page 936 lacks: the first such character, its code point
+// and how many became "?". `replaced` is what the field showed before; empty
+// when none of it became "?" (a paragraph separator turned line break, say).
+QString replacedCharactersNotice(std::u16string_view replaced);
+
+}  // namespace varnelo

@@ -1,0 +1,281 @@
+#include "app/window/accessibility.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTest>
+#include <QToolTip>
+#include <QTranslator>
+#include <vector>
+
+#include "app/rules/field_rules.h"
+#include "app/rules/selection_marks.h"
+#include "app/window/field_edit.h"
+#include "app/window/field_tips.h"
+#include "app/window/link_box.h"
+#include "app/window/main_window.h"
+#include "app/window/notices.h"
+#include "tests/app/window/user_session.h"
+#include "tests/refresh/held_runner.h"
+
+namespace varnelo {
+namespace {
+
+const QString BASE64 = "5Lit5paH5piv5LiA56eN6K+t6KiA77yMVmFybmVsbw==";
+
+// The window as assistive technology reads it, through Qt's own accessibility
+// interfaces (no bus), with results arriving when the test lets them.
+class AccessibilityTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    window.connect(rules);
+    rules.showActivityIn(window);
+    window.markSelections(marks);
+    window.offerPasteHints(hints);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    rules.onWindowCreated();
+    runner.arrive();
+  }
+
+  static QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+  QLabel* labelOf(int field) const {
+    return window.findChild<QLabel*>(QString::fromUtf8(fieldRow(field).labelControl));
+  }
+  int focusedField() const {
+    for (int field = 1; field <= FIELD_COUNT; ++field)
+      if (window.field(field)->hasFocus()) return field;
+    return 0;
+  }
+  void paste(const QString& text) {
+    runner.arrive();  // field 1 takes no paste while a decode is on its way
+    window.field(1)->setFocus();
+    window.field(1)->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    window.field(1)->paste();
+    QTest::keyRelease(window.field(1), Qt::Key_V, Qt::ControlModifier);
+    runner.arrive();
+    QCoreApplication::processEvents();
+  }
+  // Moves the caret of field 1 (or selects `length` characters from it), as keys do.
+  void select(int at, int length) {
+    QTextCursor cursor = window.field(1)->textCursor();
+    cursor.setPosition(at);
+    cursor.setPosition(at + length, QTextCursor::KeepAnchor);
+    window.field(1)->setTextCursor(cursor);
+    QCoreApplication::processEvents();
+  }
+
+  HeldRunner runner;
+  InlineRunner hints;
+  MainWindow window;
+  FieldRules rules{window, runner};
+  SelectionMarks marks{rules};
+};
+
+TEST_F(AccessibilityTest, EveryFieldIsNamedDescribedAndLabelled) {
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    SCOPED_TRACE(row.number);
+    QAccessibleInterface* field = accessible(window.field(row.number));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), QString::number(row.number) + " " + row.name);
+    // The explanation as it is read: no markup, "&#20013;" as written.
+    EXPECT_EQ(field->text(QAccessible::Description).toStdString(), row.about);
+    const QAccessible::State state = field->state();
+    EXPECT_TRUE(state.multiLine && state.editable && state.focusable);
+    EXPECT_FALSE(state.readOnly || state.busy);
+
+    QLabel* label = labelOf(row.number);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), window.field(row.number));
+    EXPECT_EQ(accessible(label)->text(QAccessible::Name).toStdString(), drawnLabel(row.label));
+    const auto labelledBy = field->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy.front().first->object(), label);
+
+    // Hovering the field explains it as hovering its label does.
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), window.field(row.number)->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(window.field(row.number)->viewport(), &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), labelOf(row.number)->toolTip());
+    QToolTip::hideText();
+  }
+  EXPECT_EQ(accessible(window.field(9))->text(QAccessible::Name), "9 Base64");
+}
+
+TEST_F(AccessibilityTest, ChineseNamesAndDescriptions) {
+  const std::unique_ptr<QTranslator> translator = windowTranslator(QLocale("zh_CN"));
+  ASSERT_NE(translator, nullptr);
+  QCoreApplication::installTranslator(translator.get());
+  const MainWindow chinese;
+  QCoreApplication::removeTranslator(translator.get());
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    SCOPED_TRACE(row.number);
+    // Every name has its translation (some, such as Base64, are the same words).
+    EXPECT_FALSE(translator->translate(FIELD_NAMES_CONTEXT, row.name).isEmpty());
+    QAccessibleInterface* field = accessible(chinese.field(row.number));
+    EXPECT_TRUE(field->text(QAccessible::Name).startsWith(QString::number(row.number) + " "));
+    EXPECT_NE(field->text(QAccessible::Description).toStdString(), row.about);
+  }
+  EXPECT_EQ(accessible(chinese.field(14))->text(QAccessible::Name), QString::fromUtf8("14 繁体中文"));
+}
+
+TEST_F(AccessibilityTest, TabGoesColumnByColumnTopToBottomThenToTheHint) {
+  const std::vector<int> shown{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 18, 17, 15, 16, 13, 14};
+  window.field(1)->setFocus();
+  std::vector<int> visited{focusedField()};
+  for (size_t i = 1; i < shown.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(focusedField());
+  }
+  EXPECT_EQ(visited, shown);
+  // Without a hint, Tab goes round to field 1; Shift+Tab goes back.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(focusedField(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(focusedField(), 14);
+
+  // A hint stands after field 14; Enter follows it, as Space does.
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    paste(BASE64);
+    ASSERT_TRUE(window.linkBox()->offersHint());
+    window.field(14)->setFocus();
+    QTest::keyClick(window.field(14), Qt::Key_Tab);
+    ASSERT_TRUE(window.linkBox()->hasFocus());
+    QTest::keyClick(window.linkBox(), Qt::Key_Backtab);
+    EXPECT_EQ(focusedField(), 14);
+    QTest::keyClick(window.field(14), Qt::Key_Tab);
+    QTest::keyClick(window.linkBox(), key);
+    runner.arrive();
+    EXPECT_EQ(focusedField(), 9);
+    EXPECT_EQ(window.getFieldText(9), BASE64.toStdString());
+    EXPECT_EQ(window.getFieldText(1), "\xD6\xD0\xCE\xC4\xCA\xC7\xD2\xBB\xD6\xD6\xD3\xEF\xD1\xD4\xA3\xAC" "Varnelo");
+    EXPECT_FALSE(window.linkBox()->offersHint());
+    EXPECT_EQ(window.linkBox()->focusPolicy(), Qt::NoFocus);
+  }
+}
+
+// The events that tell of these changes are checked on the AT-SPI bus
+// (tests/app/accessibility_bus_test.py): the offscreen platform has no bridge.
+TEST_F(AccessibilityTest, AWaitingFieldIsReadOnlyAndBusy) {
+  window.field(1)->setPlainText("abc");
+  QTest::keyRelease(window.field(1), Qt::Key_C);
+  const QAccessible::State waiting = accessible(window.field(9))->state();
+  EXPECT_TRUE(waiting.readOnly && waiting.busy);
+  EXPECT_FALSE(waiting.editable);
+  EXPECT_TRUE(waiting.multiLine);
+  runner.arrive();
+  const QAccessible::State ready = accessible(window.field(9))->state();
+  EXPECT_TRUE(ready.editable);
+  EXPECT_FALSE(ready.readOnly || ready.busy);
+}
+
+TEST_F(AccessibilityTest, TheLinkBoxIsAStatusBarWhoseHintHasAPressAction) {
+  paste(BASE64);
+  QAccessibleInterface* link = accessible(window.linkBox());
+  EXPECT_EQ(link->role(), QAccessible::StatusBar);
+  EXPECT_EQ(link->text(QAccessible::Name), QString::fromUtf8("looks like Base64 → decode"));
+  EXPECT_TRUE(link->state().focusable);
+  ASSERT_TRUE(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  runner.arrive();
+  EXPECT_EQ(window.getFieldText(9), BASE64.toStdString());
+  EXPECT_FALSE(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  EXPECT_FALSE(link->state().focusable);
+
+  // A character's facts are its name then, as plain text.
+  window.field(1)->setFocus();
+  select(0, 1);
+  EXPECT_EQ(link->text(QAccessible::Name), QString::fromUtf8("U+4E2D 中  UTF-8 E4 B8 AD  GBK D6 D0"));
+}
+
+TEST_F(AccessibilityTest, F1AndShiftF1ExplainTheFocusedField) {
+  const auto explanationShown = [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->inherits("QWhatsThat") && widget->isVisible()) return true;
+    return false;
+  };
+  for (const QKeyCombination key : {QKeyCombination(Qt::Key_F1), QKeyCombination(Qt::ShiftModifier, Qt::Key_F1)}) {
+    window.field(9)->setFocus();
+    ASSERT_FALSE(explanationShown());
+    QTest::keyClick(window.field(9), key.key(), key.keyboardModifiers());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(explanationShown()) << key.toCombined();
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : window.field(9),
+                    Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->inherits("QWhatsThat")) widget->close();
+    QCoreApplication::processEvents();
+  }
+}
+
+// After a paste or a drop that brings no hint, the box tells of characters again.
+TEST_F(AccessibilityTest, APasteOrDropWithoutAHintLeavesTheFactsShowing) {
+  paste(QString::fromUtf8("hello 中文"));
+  EXPECT_FALSE(window.linkBox()->offersHint());
+  select(6, 1);
+  EXPECT_EQ(window.linkBox()->spoken(), QString::fromUtf8("U+4E2D 中  UTF-8 E4 B8 AD  GBK D6 D0"));
+  select(0, 0);
+  EXPECT_EQ(window.linkBox()->spoken(), "U+0068 h  UTF-8 68  GBK 68");
+
+  window.field(1)->setFocus();
+  select(0, 0);
+  dropText(window.field(1), window.field(1)->cursorRect().center(), QString::fromUtf8("文"));
+  QCoreApplication::processEvents();
+  runner.arrive();
+  ASSERT_TRUE(window.getFieldText(1).find("\xCE\xC4") != FieldText::npos);  // the drop went in
+  select(0, 1);
+  EXPECT_EQ(window.linkBox()->spoken(), QString::fromUtf8("U+6587 文  UTF-8 E6 96 87  GBK CE C4"));
+}
+
+// A character field 1 cannot hold shows as "?", and the box says so.
+TEST_F(AccessibilityTest, ACharacterShownAsAQuestionMarkIsToldOf) {
+  window.field(1)->setFocus();
+  window.field(1)->selectAll();
+  window.field(1)->insertPlainText(QString::fromUtf8("a😀b"));
+  QTest::keyRelease(window.field(1), Qt::Key_B);
+  runner.arrive();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.getFieldText(1), "a?b");
+  const QString notice = QString::fromUtf8("😀 (U+1F600) is not in code page 936: 1 character shown as \"?\"");
+  EXPECT_EQ(window.linkBox()->spoken(), notice);
+  EXPECT_EQ(accessible(window.linkBox())->text(QAccessible::Name), notice);
+  // It stays while the caret moves, and goes with the next edit.
+  select(0, 1);
+  EXPECT_EQ(window.linkBox()->spoken(), notice);
+  QTest::keyClick(window.field(1), Qt::Key_X);
+  runner.arrive();
+  QCoreApplication::processEvents();
+  EXPECT_NE(window.linkBox()->spoken(), notice);
+
+  // Pasted, too.
+  paste(QString::fromUtf8("가나"));
+  EXPECT_EQ(window.linkBox()->spoken(),
+            QString::fromUtf8("가 (U+AC00) and other characters are not in code page 936: 2 characters shown as \"?\""));
+}
+
+TEST(ReplacedCharactersNotice, NamesTheFirstCharacterAndCountsThemAll) {
+  const struct {
+    const char* replaced;
+    const char* notice;
+  } cases[] = {
+      {"😀", "😀 (U+1F600) is not in code page 936: 1 character shown as \"?\""},
+      {"a😀b😀", "😀 (U+1F600) is not in code page 936: 2 characters shown as \"?\""},
+      {"가中😀", "가 (U+AC00) and other characters are not in code page 936: 2 characters shown as \"?\""},
+      {"ab中?", ""},          // all held
+      {"\u2029", ""},         // a paragraph separator becomes a line break, not "?"
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(replacedCharactersNotice(QString::fromUtf8(c.replaced).toStdU16String()), QString::fromUtf8(c.notice))
+        << c.replaced;
+}
+
+}  // namespace
+}  // namespace varnelo
