@@ -51,6 +51,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   void markSelections(SelectionMarks& marks);
 
   FieldEdit* field(int number) const;
+  // What a field holds and shows, read-only (tests compare it without a read).
+  const FieldView& fieldView(int number) const { return view(number); }
   // Whether some field still shows only the beginning of a long text.
   bool showsTextInSteps() const;
   QLabel* linkBox() const { return linkBox_; }
