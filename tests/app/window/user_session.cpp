@@ -188,7 +188,11 @@ FieldText UserSession::bytesOf(int field) {
   const FieldView& view = window_.fieldView(field);
   if (!view.editedSinceRead()) return *view.heldText();
   note("read field " + std::to_string(field));
-  return window_.getFieldText(field);
+  FieldText bytes = window_.getFieldText(field);
+  // An edit no key release read (Punycode's, which decodes nothing): the
+  // synchronous rules learn it now.
+  if (!window_.field(field)->isReadOnly()) model_.userEdits(field, bytes);
+  return bytes;
 }
 
 bool UserSession::step() {
@@ -744,7 +748,6 @@ bool UserSession::checkMarks() {
   if (!markedField_) return true;
   QCoreApplication::processEvents();
   const ShownMarks expected = expectedMarks(markedField_), shown = shownMarks();
-  if (std::getenv("DBG")) { std::string w; for (int n = 1; n <= FIELD_COUNT; ++n) w += window_.fieldView(n).waiting() ? "W" : "."; note("DBG waits " + w + " marked " + std::to_string(markedField_)); }
   const auto describe = [](const std::optional<std::pair<qsizetype, qsizetype>>& mark) {
     return mark ? std::to_string(mark->first) + " to " + std::to_string(mark->second) : std::string("nothing");
   };
