@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -265,46 +264,14 @@ BENCHMARK(BM_WindowMark)
     ->ArgNames({"place", "field"})
     ->Unit(benchmark::kMillisecond);
 
-// The longest turn of the window thread's event loop: from its waking (or
-// from a user's action, which a real event would start a turn with) until it
-// is about to wait again.
-class LongestTurn {
- public:
-  LongestTurn() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &context_, [this] { start(); });
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context_, [this] {
-      if (inTurn_) longest_ = std::max(longest_, sinceStart_.nsecsElapsed());
-      inTurn_ = false;
-    });
-  }
-  // A user's action starts a turn, which lasts until the loop waits again.
-  template <class Action>
-  void act(Action&& action) {
-    start();
-    action();
-  }
-  double longestMs() const { return static_cast<double>(longest_) / 1e6; }
-  void reset() { longest_ = 0; }
-
- private:
-  void start() {
-    if (!inTurn_) sinceStart_.start();
-    inTurn_ = true;
-  }
-  QObject context_;
-  QElapsedTimer sinceStart_;
-  bool inTurn_ = false;
-  qint64 longest_ = 0;
-};
-
 // A user at a 1 MB text, as the window's thread lives it: a key in field 1,
 // a selection, a paste of a long escape text of the user's own (lower-case
 // escapes, which only the field's decode reads) into field 2, a digit typed
 // into fields 2 and 17, each with a selection after the results landed and
-// after the window's idle work. Each counter is the longest turn of the
-// window thread's event loop in that part; no turn should take more than a
-// frame or two.
+// after the window's idle work. Each counter is how late the window's thread
+// answered at worst in that part (AnswerDelay: its event loop's longest turn,
+// a user's action included, as a real event would start a turn); no turn
+// should take more than a frame or two.
 void BM_WindowLongestTurn(benchmark::State& state) {
   const auto bytes = static_cast<size_t>(state.range(0));
   std::map<std::string, double> longest;
@@ -313,22 +280,19 @@ void BM_WindowLongestTurn(benchmark::State& state) {
     test.plain()->setPlainText(shown(mixedChineseText(bytes)));
     QTest::keyRelease(test.plain(), Qt::Key_Control);
     test.settle();
-    LongestTurn turns;
     const auto part = [&](const std::string& name, auto&& action) {
-      turns.reset();
+      AnswerDelay answers;
       action();
       test.settle();
       QTest::qWait(300);  // the idle work a first selection needs
-      longest[name] = std::max(longest[name], turns.longestMs());
+      longest[name] = std::max(longest[name], static_cast<double>(answers.longestMs()));
     };
     const auto select = [&](int field, int at) {
       FieldEdit* edit = test.window.field(field);
-      turns.act([&] {
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(std::min(at, edit->document()->characterCount() - 11));
-        cursor.setPosition(cursor.position() + 10, QTextCursor::KeepAnchor);
-        edit->setTextCursor(cursor);
-      });
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(std::min(at, edit->document()->characterCount() - 11));
+      cursor.setPosition(cursor.position() + 10, QTextCursor::KeepAnchor);
+      edit->setTextCursor(cursor);
       QCoreApplication::processEvents();
     };
     const auto typeAt = [&](int field, int at, Qt::Key key) {
@@ -337,7 +301,7 @@ void BM_WindowLongestTurn(benchmark::State& state) {
       QTextCursor cursor = edit->textCursor();
       cursor.setPosition(at);
       edit->setTextCursor(cursor);
-      turns.act([&] { QTest::keyClick(edit, key, Qt::NoModifier); });
+      QTest::keyClick(edit, key, Qt::NoModifier);
     };
     const int middle = test.plain()->document()->characterCount() / 2;
     part("type_field1_ms", [&] {
@@ -345,16 +309,14 @@ void BM_WindowLongestTurn(benchmark::State& state) {
       typeAt(PLAIN_TEXT_FIELD, middle, Qt::Key_X);
     });
     part("select_field1_ms", [&] { select(PLAIN_TEXT_FIELD, middle); });
+    QGuiApplication::clipboard()->setText(
+        shown(runConversion(fieldRow(2).encode, mixedChineseText(bytes - 1) + "y")).toLower());
     part("paste_field2_ms", [&] {
-      const QString escapes = shown(runConversion(fieldRow(2).encode, mixedChineseText(bytes - 1) + "y")).toLower();
-      QGuiApplication::clipboard()->setText(escapes);
       FieldEdit* field2 = test.window.field(2);
       field2->setFocus();
       field2->selectAll();
-      turns.act([&] {
-        field2->paste();
-        QTest::keyRelease(field2, Qt::Key_V, Qt::ControlModifier);
-      });
+      field2->paste();
+      QTest::keyRelease(field2, Qt::Key_V, Qt::ControlModifier);
     });
     part("select_field2_ms", [&] { select(2, 1000); });
     part("digit_field2_ms", [&] { typeAt(2, 1, Qt::Key_5); });

@@ -531,9 +531,25 @@ bool UserSession::select(int field) {
     return QPoint(static_cast<int>(choose(static_cast<unsigned>(area.width()))),
                   static_cast<int>(choose(static_cast<unsigned>(area.height()))));
   };
-  switch (choose(5)) {
+  switch (choose(6)) {
     case 0:
       return pressKeyThatChangesNothing(field);
+    case 5: {
+      // An escape's first few units, which may stand for half of a CR LF.
+      const QString text = edit->shownText();
+      std::vector<qsizetype> starts;
+      for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'%' || text[i] == u'\\' || text[i] == u'&' || text[i] == u'=') starts.push_back(i);
+      if (starts.empty()) return true;
+      const qsizetype from = starts[choose(static_cast<unsigned>(starts.size()))];
+      const qsizetype to = std::min<qsizetype>(from + 1 + choose(6), text.size());
+      note("select units " + std::to_string(from) + " to " + std::to_string(to) + " of field " + std::to_string(field));
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(edit->positionOf(from));
+      cursor.setPosition(edit->positionOf(to), QTextCursor::KeepAnchor);
+      edit->setTextCursor(cursor);
+      break;
+    }
     case 1: {
       const QPoint from = randomPoint(), to = randomPoint();
       note("drag in field " + std::to_string(field));
