@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -535,11 +536,14 @@ bool UserSession::select(int field) {
     case 0:
       return pressKeyThatChangesNothing(field);
     case 5: {
-      // An escape's first few units, which may stand for half of a CR LF.
+      // An escape's first few units, often a line break's: half of a CR LF.
       const QString text = edit->shownText();
+      const bool breaks = choose(2) == 0;
       std::vector<qsizetype> starts;
       for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == u'%' || text[i] == u'\\' || text[i] == u'&' || text[i] == u'=') starts.push_back(i);
+        if ((text[i] == u'%' || text[i] == u'\\' || text[i] == u'&' || text[i] == u'=') &&
+            (!breaks || text.mid(i, 7).contains(QRegularExpression("0[AaDd]|&#1[03];"))))
+          starts.push_back(i);
       if (starts.empty()) return true;
       const qsizetype from = starts[choose(static_cast<unsigned>(starts.size()))];
       const qsizetype to = std::min<qsizetype>(from + 1 + choose(6), text.size());
