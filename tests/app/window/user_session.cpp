@@ -185,6 +185,20 @@ qsizetype UserSession::placeCursor(int field) {
   return edit->shownOffsetOf(position);
 }
 
+std::pair<qsizetype, qsizetype> UserSession::selectStretch(int field) {
+  FieldEdit* edit = window_.field(field);
+  qsizetype from = placeCursor(field);
+  const int anchor = edit->textCursor().position();
+  qsizetype to = placeCursor(field);
+  QTextCursor cursor = edit->textCursor();
+  const int end = cursor.position();
+  cursor.setPosition(anchor);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  edit->setTextCursor(cursor);
+  if (from > to) std::swap(from, to);
+  return {from, to};
+}
+
 FieldText UserSession::bytesOf(int field) {
   const FieldView& view = window_.fieldView(field);
   if (!view.editedSinceRead()) return *view.heldText();
@@ -348,15 +362,7 @@ bool UserSession::selectAndType(int field) {
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
   const FieldText before = bytesOf(field);
-  qsizetype from = placeCursor(field);
-  const int anchor = edit->textCursor().position();
-  qsizetype to = placeCursor(field);
-  QTextCursor cursor = edit->textCursor();
-  const int end = cursor.position();
-  cursor.setPosition(anchor);
-  cursor.setPosition(end, QTextCursor::KeepAnchor);
-  edit->setTextCursor(cursor);
-  if (from > to) std::swap(from, to);
+  const auto [from, to] = selectStretch(field);
   note("select " + std::to_string(from) + " to " + std::to_string(to) + " and type x in field " +
        std::to_string(field));
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_X, QString("x"), Qt::NoModifier);
@@ -398,15 +404,7 @@ bool UserSession::cut(int field, bool byKey) {
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
   const FieldText before = bytesOf(field);
-  qsizetype from = placeCursor(field);
-  const int anchor = edit->textCursor().position();
-  qsizetype to = placeCursor(field);
-  QTextCursor cursor = edit->textCursor();
-  const int end = cursor.position();
-  cursor.setPosition(anchor);
-  cursor.setPosition(end, QTextCursor::KeepAnchor);
-  edit->setTextCursor(cursor);
-  if (from > to) std::swap(from, to);
+  const auto [from, to] = selectStretch(field);
   note(std::string(byKey ? "Ctrl+X" : "menu cut") + " of " + std::to_string(from) + " to " + std::to_string(to) +
        " in field " + std::to_string(field));
   const bool undo = edit->isUndoRedoEnabled();

@@ -99,6 +99,8 @@ class UserSession {
   // Places the cursor at a shown place (sometimes at a block's edge) and
   // returns its shown offset.
   qsizetype placeCursor(int field);
+  // Selects between two such places; their shown offsets, in order.
+  std::pair<qsizetype, qsizetype> selectStretch(int field);
   // The bytes a field holds, read back only when the user changed it since
   // it was last read.
   FieldText bytesOf(int field);
