@@ -490,7 +490,7 @@ bool UserSession::undoOrRedo(int field, bool undo) {
   }
   std::optional<Expected> expected;
   if (undo && undoable && undoable->first == field)
-    expected = Expected{undoable->second, 0, std::max(undoable->second.size(), before.size())};
+    expected = Expected{undoable->second, 0, undoable->second.size()};
   return afterEdit(field, byKey, readOnly, before, expected, "undo");
 }
 
