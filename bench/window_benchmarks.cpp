@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/window/field_edit.h"
 #include "app/rules/field_rules.h"
@@ -261,6 +263,75 @@ BENCHMARK(BM_WindowMark)
     ->ArgsProduct({{START, MIDDLE, END}, {PLAIN_TEXT_FIELD, 9}})
     ->ArgNames({"place", "field"})
     ->Unit(benchmark::kMillisecond);
+
+// A user at a 1 MB text, as the window's thread lives it: a key in field 1,
+// a selection, a paste of a long escape text of the user's own (lower-case
+// escapes, which only the field's decode reads) into field 2, a digit typed
+// into fields 2 and 17, each with a selection after the results landed and
+// after the window's idle work. Each counter is how late the window's thread
+// answered at worst in that part (AnswerDelay: its event loop's longest turn,
+// a user's action included, as a real event would start a turn); no turn
+// should take more than a frame or two.
+void BM_WindowLongestTurn(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::map<std::string, double> longest;
+  for (auto _ : state) {
+    WindowUnderTest test;
+    test.plain()->setPlainText(shown(mixedChineseText(bytes)));
+    QTest::keyRelease(test.plain(), Qt::Key_Control);
+    test.settle();
+    const auto part = [&](const std::string& name, auto&& action) {
+      AnswerDelay answers;
+      action();
+      test.settle();
+      QTest::qWait(300);  // the idle work a first selection needs
+      longest[name] = std::max(longest[name], static_cast<double>(answers.longestMs()));
+    };
+    const auto select = [&](int field, int at) {
+      FieldEdit* edit = test.window.field(field);
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(std::min(at, edit->document()->characterCount() - 11));
+      cursor.setPosition(cursor.position() + 10, QTextCursor::KeepAnchor);
+      edit->setTextCursor(cursor);
+      QCoreApplication::processEvents();
+    };
+    const auto typeAt = [&](int field, int at, Qt::Key key) {
+      FieldEdit* edit = test.window.field(field);
+      edit->setFocus();
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(at);
+      edit->setTextCursor(cursor);
+      QTest::keyClick(edit, key, Qt::NoModifier);
+    };
+    const int middle = test.plain()->document()->characterCount() / 2;
+    part("type_field1_ms", [&] {
+      test.plain()->setFocus();
+      typeAt(PLAIN_TEXT_FIELD, middle, Qt::Key_X);
+    });
+    part("select_field1_ms", [&] { select(PLAIN_TEXT_FIELD, middle); });
+    QGuiApplication::clipboard()->setText(
+        shown(runConversion(fieldRow(2).encode, mixedChineseText(bytes - 1) + "y")).toLower());
+    part("paste_field2_ms", [&] {
+      FieldEdit* field2 = test.window.field(2);
+      field2->setFocus();
+      field2->selectAll();
+      field2->paste();
+      QTest::keyRelease(field2, Qt::Key_V, Qt::ControlModifier);
+    });
+    part("select_field2_ms", [&] { select(2, 1000); });
+    part("digit_field2_ms", [&] { typeAt(2, 1, Qt::Key_5); });
+    part("select_after_digit_field2_ms", [&] { select(2, 1000); });
+    part("digit_field17_ms", [&] { typeAt(17, 1, Qt::Key_1); });
+    part("select_after_digit_field17_ms", [&] { select(17, 1000); });
+  }
+  double worst = 0;
+  for (const auto& [name, ms] : longest) {
+    state.counters[name] = benchmark::Counter(ms);
+    worst = std::max(worst, ms);
+  }
+  state.counters["longest_turn_ms"] = benchmark::Counter(worst);
+}
+BENCHMARK(BM_WindowLongestTurn)->Arg(1 << 20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Writing one field's new result into its widget: field 2's escapes of a
 // mixed text, which differ from what the field showed by one character.

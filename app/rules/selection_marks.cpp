@@ -1,7 +1,5 @@
 #include "app/rules/selection_marks.h"
 
-#include <algorithm>
-
 namespace varnelo {
 std::shared_ptr<const PlainIndex> SelectionMarks::plainIndex(std::string_view plainText) {
   if (plain_ && plain_->bytes() == plainText) return plain_;  // the text of the last selection, mostly
@@ -49,10 +47,6 @@ void SelectionMarks::forgetReadings() {
   for (Written& written : written_)
     if (written.pending) written.pending->store(true);
   written_ = {};
-}
-
-bool SelectionMarks::reading() const {
-  return std::any_of(written_.begin(), written_.end(), [](const Written& written) { return written.pending != nullptr; });
 }
 
 MarkSources SelectionMarks::sources(const FieldTexts& texts) {

@@ -23,8 +23,9 @@ class SelectionMarks {
     runner_ = &runner;
     ready_ = std::move(ready);
   }
-  // Whether a reading is on its way: some field's mark is still to come.
-  bool reading() const;
+  // Whether a reading of the field's text is on its way: its mark, or with
+  // a selection in it every mark, is still to come.
+  bool reading(int field) const { return written_[field].pending != nullptr; }
 
   // What each field holds now, by number (element 0 unused).
   using FieldTexts = std::array<std::string_view, FIELD_COUNT + 1>;

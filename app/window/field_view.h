@@ -30,6 +30,9 @@ class FieldView : public QObject {
   // Those bytes with the index of their places in what the field shows.
   const std::shared_ptr<const ShownText>& shown() const { return shown_; }
   bool editedSinceRead() const { return editedSinceRead_; }
+  // Whether the view itself is changing what the editor shows (writing, or
+  // showing a text as held): a caret it moves is none of the user's.
+  bool changingShownText() const { return beingWritten_; }
   // The places of the held bytes in what the field shows.
   const DisplayIndex& displayIndex() const { return shown_->index(); }
 

@@ -61,8 +61,8 @@ LinkBox::Told toldBy(const LinkBox::Content& content) {
 
 // Facts arriving: a notice stays until field 1 changes, a hint until it is
 // followed or field 1 changes.
-LinkBox::Told withFacts(const LinkBox::Told& told, const QString& facts) {
-  if (std::holds_alternative<LinkBox::Notice>(told)) return told;
+LinkBox::Told withFacts(const LinkBox::Told& told, const QString& facts, bool overNotice) {
+  if (std::holds_alternative<LinkBox::Notice>(told) && !overNotice) return told;
   if (facts.isEmpty()) return LinkBox::Nothing{};
   return LinkBox::Facts{facts};
 }
@@ -117,13 +117,13 @@ void LinkBox::waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldT
              0, stop);
 }
 
-void LinkBox::showFacts(const QString& facts) {
+void LinkBox::showFacts(const QString& facts, bool overNotice) {
   if (auto* waiting = std::get_if<WaitingForHint>(&content_)) {
     WaitingForHint updated = *waiting;
-    updated.meanwhile = withFacts(waiting->meanwhile, facts);
+    updated.meanwhile = withFacts(waiting->meanwhile, facts, overNotice);
     setContent(std::move(updated));
   } else if (!offersHint()) {
-    setContent(asContent(withFacts(toldBy(content_), facts)));
+    setContent(asContent(withFacts(toldBy(content_), facts, overNotice)));
   }
 }
 

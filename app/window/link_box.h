@@ -53,8 +53,9 @@ class LinkBox : public QLabel {
 
   // Works out on runner whether the pasted text is wholly one decodable form.
   void waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldText> pasted);
-  // Facts show unless a hint or a notice does; empty facts show nothing.
-  void showFacts(const QString& facts);
+  // Facts show unless a hint does, or a notice and the user has not moved
+  // the selection since (overNotice); empty facts show nothing.
+  void showFacts(const QString& facts, bool overNotice);
   void showNotice(const QString& text, int field);
   // A notice about that field goes, if one shows.
   void dropNoticeAbout(int field);

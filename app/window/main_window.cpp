@@ -85,12 +85,12 @@ MainWindow::MainWindow()
       if (events_) events_->onKeyReleased(number);
     });
     const auto selectionMoved = [this, number = row.number] {
-      if (!writing_) marker_->selectionMoved(number);
+      if (!writing_ && !this->view(number).changingShownText()) marker_->selectionMoved(number);
     };
     QObject::connect(edit, &QPlainTextEdit::selectionChanged, this, selectionMoved);
     QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, this, selectionMoved);
     QObject::connect(view, &FieldView::changedByUser, this, [this](int number) {
-      marker_->clear();
+      marker_->clear(number);
       if (number == PLAIN_TEXT_FIELD)
         linkBox_->forget();
       else
@@ -132,9 +132,18 @@ void MainWindow::markSelections(SelectionMarks& marks, ConversionRunner* runner)
   if (runner) marks.readOn(*runner, [marker = marker_] { marker->readingLanded(); });
 }
 
+int MainWindow::markedField() const { return marker_->selectedField(); }
+
 FieldEdit* MainWindow::field(int number) const { return view(number).edit(); }
 
-FieldText MainWindow::getFieldText(int number) { return view(number).read(); }
+FieldText MainWindow::getFieldText(int number) {
+  FieldView& read = view(number);
+  const bool edited = read.editedSinceRead();
+  FieldText text = read.read();
+  // The text the user made is known now: the marks and facts can tell of it.
+  if (edited && !read.editedSinceRead()) marker_->textShown(number);
+  return text;
+}
 
 void MainWindow::setFieldText(int number, const FieldText& text) {
   setSharedFieldText(number, std::make_shared<const FieldText>(text));
@@ -180,6 +189,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       auto* edit = qobject_cast<FieldEdit*>(watched);
       if (!edit) edit = qobject_cast<FieldEdit*>(watched->parent());  // its viewport's
       if (edit) view(edit->number()).finishShowing();
+      // A click may move the caret without the editor telling (a double
+      // click past the last line): the marks look again after it.
+      if (edit && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        marker_->selectionMoved(edit->number());
       break;
     }
     default:

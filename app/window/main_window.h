@@ -54,6 +54,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
 
   FieldEdit* field(int number) const;
   FieldView& view(int number) const { return *views_.at(number - 1); }
+  // The field whose selection the marks and the link box tell of; 0 for none.
+  int markedField() const;
   // Whether some field still shows only the beginning of a long text.
   bool showsTextInSteps() const;
   LinkBox* linkBox() const { return linkBox_; }

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <utility>
 
 #include "app/window/field_edit.h"
 #include "app/window/field_view.h"
@@ -34,6 +35,7 @@ const QColor& SelectionMarker::markColour() {
 
 void SelectionMarker::selectionMoved(int field) {
   selectedField_ = field;
+  userMoved_ = true;
   timer_->start();
 }
 
@@ -55,8 +57,8 @@ void SelectionMarker::prepare() {
   marks_->prepare(texts);
 }
 
-void SelectionMarker::clear() {
-  selectedField_ = 0;
+void SelectionMarker::clear(int field) {
+  selectedField_ = field;
   timer_->start();
 }
 
@@ -109,7 +111,7 @@ void SelectionMarker::update() {
     // The selected field's own mark shows whole escapes or groups around the selection.
     showMark(number, marks[number]);
   }
-  emit characterFacts(facts);
+  emit characterFacts(facts, std::exchange(userMoved_, false));
 }
 
 void SelectionMarker::showMark(int field, const std::optional<Stretch>& mark) {

@@ -26,12 +26,17 @@ class SelectionMarker : public QObject {
   // A field shows a new text (or waits for one): its mark is shown anew,
   // and a field that waited shows its mark now.
   void textShown(int field);
-  // The user changed a field: every mark goes.
-  void clear();
+  // The user changed a field: every mark goes, and once its text is read
+  // the caret there is the selection.
+  void clear(int field);
   // A user's own text has been read: its field's mark can be shown.
   void readingLanded() {
     if (selectedField_) timer_->start();
   }
+
+  // The field whose selection (or caret) the marks and facts tell of; none
+  // before any.
+  int selectedField() const { return selectedField_; }
 
   // The colour of a mark, which is not the selection's.
   static const QColor& markColour();
@@ -39,7 +44,8 @@ class SelectionMarker : public QObject {
  signals:
   // What the link box tells of the one character the selection stands for;
   // empty when there is none.
-  void characterFacts(const QString& facts);
+  // userMoved: the user moved the selection or caret since the last facts.
+  void characterFacts(const QString& facts, bool userMoved);
 
  private:
   void update();
@@ -53,6 +59,7 @@ class SelectionMarker : public QObject {
   QTimer* timer_;
   QTimer* prepareTimer_;
   int selectedField_ = 0;  // where the latest selection is; 0 after an edit
+  bool userMoved_ = false;  // since the last facts
   // What each field marks now, as shown offsets; none for no mark.
   std::array<std::optional<std::pair<qsizetype, qsizetype>>, FIELD_COUNT + 1> shown_;
 };

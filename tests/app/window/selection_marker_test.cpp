@@ -149,7 +149,7 @@ TEST_F(SelectionMarkerTest, TheUsersOwnFormIsReadAsItsDecodeReadsIt) {
   // Read beside the window: no mark until the reading lands.
   window.field(9)->selectAll();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(marks.reading());
+  EXPECT_TRUE(marks.reading(9));
   EXPECT_EQ(markIn(1), "");
   runner.arrive();
   QCoreApplication::processEvents();

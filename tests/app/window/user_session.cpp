@@ -4,24 +4,71 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/window/field_edit.h"
+#include "app/window/link_box.h"
+#include "app/window/field_view.h"
 #include "detection/form_detection.h"
 #include "display/field_display.h"
+#include "marks/character_facts.h"
 
 namespace varnelo {
 namespace {
 
 QString shown(const FieldText& text) { return QString::fromStdU16String(fieldTextToDisplay(text)); }
 
-// What a field shows once it holds a text typed or pasted as `typed`: a
-// character code page 936 lacks as "?", any line break as one.
-QString asHeld(const QString& typed) { return shown(displayToFieldText(typed.toStdU16String())); }
+// What the editor shows of text typed or pasted: every CR LF, lone CR and
+// lone LF as one line break.
+QString asShown(QString text) {
+  text.replace("\r\n", "\n");
+  text.replace('\r', '\n');
+  return text;
+}
+
+// The bytes of text typed (each line break by Enter) into a field whose
+// line breaks are `lineBreak`: a character code page 936 lacks as "?", a line
+// or paragraph break as the field's own.
+FieldText typedBytes(const QString& text, std::u16string_view lineBreak) {
+  return displayToFieldText(asShown(text).toStdU16String(), lineBreak);
+}
+
+// The bytes of text pasted, dropped or committed by an input method: each
+// CR LF, lone CR and lone LF as given (the editor shows each as one line
+// break, so the field must take them from the text given); any other
+// character as typed.
+FieldText givenBytes(const QString& text, std::u16string_view lineBreak) {
+  FieldText bytes;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != u'\r' && text[i] != u'\n') continue;
+    bytes += displayToFieldText(QStringView(text).mid(start, i - start).toString().toStdU16String(), lineBreak);
+    if (i < text.size()) bytes += static_cast<char>(text[i].unicode());
+    start = i + 1;
+  }
+  return bytes;
+}
+
+std::string quotedBytes(std::string_view bytes) {
+  std::string out = "\"";
+  for (unsigned char byte : bytes.substr(0, 60)) {
+    if (byte == '\r') out += "\\r";
+    else if (byte == '\n') out += "\\n";
+    else if (byte < 0x20 || byte >= 0x80) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    } else out += static_cast<char>(byte);
+  }
+  return out + (bytes.size() > 60 ? "…\"" : "\"") + " (" + std::to_string(bytes.size()) + " bytes)";
+}
+
 
 // Where the character before or after a shown offset begins or ends.
 qsizetype characterBefore(const QString& text, qsizetype offset) {
@@ -49,9 +96,12 @@ std::string quoted(const QString& text) {
   return "\"" + shortened.toUtf8().toStdString() + "\" (" + std::to_string(text.size()) + " units)";
 }
 
+// Line breaks of every kind, alone and mixed, and their forms (a LF b CR LF c
+// in Base64; CR, LF in URL encoding), which decode into mixed breaks.
 const char* const SMALL_PIECES[] = {
     "abc", "Varnelo", " ", "  ", "中文", "测试汉字", "😀", "❤️", "가", "é", "\u00A0", "\n", "\u2028", "%E4%B8%AD",
-    "5Lit5paH", "\\u4e2d", "x", "ß", "1", "&#20013;"};
+    "5Lit5paH", "\\u4e2d", "x", "ß", "1", "&#20013;", "\r\n", "\r", "a\nb\r\nc", "x\ry\r\n", "\n\r\n\r",
+    "YQpiDQpj", "YQ1iDQpj", "%0D%0A", "%0A", "%0D", "\\u000d"};
 // Wholly one form each, for the paste hint.
 const char* const FORMS[] = {"5L2g5aW977yM5LiW55WM", "%E4%BD%A0%E5%A5%BD%EF%BC%8C%E4%B8%96%E7%95%8C",
                              "\\u4f60\\u597d\\uff0c\\u4e16\\u754c"};
@@ -72,7 +122,7 @@ void dropText(FieldEdit* edit, QPoint point, const QString& text) {
 UserSession::UserSession(std::function<unsigned(unsigned)> choose) : choose_(std::move(choose)) {
   rules_.showActivityIn(window_);
   window_.connect(rules_);
-  window_.offerPasteHints(held_);
+  window_.offerPasteHints(hints_);
   window_.markSelections(marks_, &held_);
   window_.show();
   window_.activateWindow();
@@ -127,8 +177,39 @@ qsizetype UserSession::placeCursor(int field) {
   return edit->shownOffsetOf(position);
 }
 
+std::pair<qsizetype, qsizetype> UserSession::selectStretch(int field) {
+  FieldEdit* edit = window_.field(field);
+  qsizetype from = placeCursor(field);
+  const int anchor = edit->textCursor().position();
+  qsizetype to = placeCursor(field);
+  QTextCursor cursor = edit->textCursor();
+  const int end = cursor.position();
+  cursor.setPosition(anchor);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  edit->setTextCursor(cursor);
+  if (from > to) std::swap(from, to);
+  return {from, to};
+}
+
+FieldText UserSession::bytesOf(int field) {
+  const FieldView& view = window_.view(field);
+  if (!view.editedSinceRead()) return *view.heldText();
+  note("read field " + std::to_string(field));
+  FieldText bytes = window_.getFieldText(field);
+  // An edit no key release read (Punycode's, which decodes nothing): the
+  // synchronous rules learn it now.
+  if (!window_.field(field)->isReadOnly()) model_.userEdits(field, bytes);
+  return bytes;
+}
+
 bool UserSession::step() {
-  const unsigned action = choose(20);
+  // Whatever comes next is no undo right after the last action.
+  const std::optional<std::pair<int, FieldText>> undoable = std::exchange(undoable_, std::nullopt);
+  if (undoable && choose(2) == 0) {
+    undoable_ = undoable;
+    return undoOrRedo(undoable->first, true);
+  }
+  const unsigned action = choose(26);
   const int field = randomField();
   switch (action) {
     case 0:
@@ -152,60 +233,110 @@ bool UserSession::step() {
     case 10:
       return commitInputMethod(field);
     case 11:
-      return undoOrRedo(field);
+      return undoOrRedo(field, choose(2) == 0);
     case 12:
       return tab();
     case 13:
       return clickInto(field);
     case 14:
       return clickHint();
+    case 15:
+      return cut(field, choose(2) == 0);
+    case 16:
+    case 17:
+    case 18:
+      return select(field);
+    case 19:
+      return keyThenTypeInFieldOne();
+    case 20:
+      return pause();
     default:
       landWork();
-      return check();
+      return check() && checkMarks();
   }
 }
 
-bool UserSession::type(int field) {
+bool UserSession::type(int field, std::optional<QString> given) {
   focusField(field);
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
-  const FieldText beforeBytes = window_.getFieldText(field);
-  const QString before = shown(beforeBytes);
+  const FieldText before = bytesOf(field);
   const qsizetype at = placeCursor(field);
-  const QString text = randomText(false);
+  const QString text = given ? *given : randomText(false);
   note("type " + quoted(text) + " at " + std::to_string(at) + " in field " + std::to_string(field));
-  // One key per character; a line break is Enter.
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype next = characterAfter(text, i);
-    const QString character = text.mid(i, next - i);
+  // One key per character; a line break (CR LF, CR or LF) is Enter.
+  const QString keys = asShown(text);
+  for (qsizetype i = 0; i < keys.size();) {
+    const qsizetype next = characterAfter(keys, i);
+    const QString character = keys.mid(i, next - i);
     if (character == "\n")
       QTest::keyClick(edit, Qt::Key_Return);
     else
       QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, character, Qt::NoModifier);
     i = next;
   }
-  return afterEdit(field, true, readOnly, before, before.left(at) + text + before.mid(at));
+  return afterEdit(field, true, readOnly, before, edited(before, at, at, typedBytes(text, lineBreakOf(before))));
 }
 
 bool UserSession::deleteKey(int field, bool backspace) {
   focusField(field);
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
-  const QString before = shown(window_.getFieldText(field));
+  const FieldText beforeBytes = bytesOf(field);
+  const QString before = shown(beforeBytes);
   const qsizetype at = placeCursor(field);
   note(std::string(backspace ? "Backspace" : "Delete") + " at " + std::to_string(at) + " in field " +
        std::to_string(field));
   QTest::keyClick(edit, backspace ? Qt::Key_Backspace : Qt::Key_Delete);
   const qsizetype from = backspace ? characterBefore(before, at) : at;
   const qsizetype to = backspace ? at : characterAfter(before, at);
-  return afterEdit(field, true, readOnly, before, before.left(from) + before.mid(to));
+  return afterEdit(field, true, readOnly, beforeBytes, edited(beforeBytes, from, to, {}));
+}
+
+// A key that changes no text in a converter field changes nothing anywhere:
+// no field starts waiting (or refusing edits), and no field changes.
+bool UserSession::pressKeyThatChangesNothing(int field) {
+  struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  static const Key KEYS[] = {{"Left", Qt::Key_Left, {}},
+                             {"Right", Qt::Key_Right, {}},
+                             {"Up", Qt::Key_Up, {}},
+                             {"End", Qt::Key_End, {}},
+                             {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier},
+                             {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
+                             {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier},
+                             {"Shift", Qt::Key_Shift, {}},
+                             {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+                             {"Ctrl+C", Qt::Key_C, Qt::ControlModifier}};
+  const Key& key = KEYS[choose(std::size(KEYS))];
+  FieldEdit* edit = window_.field(field);
+  const bool readOnly = edit->isReadOnly();
+  std::array<bool, FIELD_COUNT + 1> waited{};
+  for (int number = 1; number <= FIELD_COUNT; ++number) waited[number] = window_.view(number).waiting();
+  note(std::string(key.name) + " in field " + std::to_string(field));
+  QTest::keyClick(edit, key.key, key.modifiers);
+  QCoreApplication::processEvents();
+  if (field != PLAIN_TEXT_FIELD)
+    for (int number = 1; number <= FIELD_COUNT; ++number)
+      if (!waited[number] && window_.view(number).waiting()) {
+        if (!fail("no-change key", std::string(key.name) + " in field " + std::to_string(field) +
+                                         ", which changes no text, made field " + std::to_string(number) + " wait"))
+          return false;
+        break;
+      }
+  keyReleasedIn(field, readOnly);
+  return check() && checkMarks();
 }
 
 bool UserSession::arrowThenType(int field) {
   focusField(field);
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
-  const QString before = shown(window_.getFieldText(field));
+  const FieldText beforeBytes = bytesOf(field);
+  const QString before = shown(beforeBytes);
   const qsizetype at = placeCursor(field);
   const bool left = choose(2) == 0;
   note(std::string(left ? "Left" : "Right") + " from " + std::to_string(at) + ", then Z, in field " +
@@ -215,34 +346,26 @@ bool UserSession::arrowThenType(int field) {
   if (!check()) return false;
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Z, QString("Z"), Qt::NoModifier);
   const qsizetype moved = left ? characterBefore(before, at) : characterAfter(before, at);
-  return afterEdit(field, true, readOnly, before, before.left(moved) + "Z" + before.mid(moved));
+  return afterEdit(field, true, readOnly, beforeBytes, edited(beforeBytes, moved, moved, "Z"));
 }
 
 bool UserSession::selectAndType(int field) {
   focusField(field);
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
-  const QString before = shown(window_.getFieldText(field));
-  qsizetype from = placeCursor(field);
-  const int anchor = edit->textCursor().position();
-  qsizetype to = placeCursor(field);
-  QTextCursor cursor = edit->textCursor();
-  const int end = cursor.position();
-  cursor.setPosition(anchor);
-  cursor.setPosition(end, QTextCursor::KeepAnchor);
-  edit->setTextCursor(cursor);
-  if (from > to) std::swap(from, to);
+  const FieldText before = bytesOf(field);
+  const auto [from, to] = selectStretch(field);
   note("select " + std::to_string(from) + " to " + std::to_string(to) + " and type x in field " +
        std::to_string(field));
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_X, QString("x"), Qt::NoModifier);
-  return afterEdit(field, true, readOnly, before, before.left(from) + "x" + before.mid(to));
+  return afterEdit(field, true, readOnly, before, edited(before, from, to, "x"));
 }
 
 bool UserSession::paste(int field, bool byKey) {
   focusField(field);
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
-  const QString before = shown(window_.getFieldText(field));
+  const FieldText before = bytesOf(field);
   const bool large = field == PLAIN_TEXT_FIELD && choose(40) == 0;
   const QString text = randomText(large);
   QApplication::clipboard()->setText(text);
@@ -254,42 +377,70 @@ bool UserSession::paste(int field, bool byKey) {
     at = placeCursor(field);
   note(std::string(byKey ? "Ctrl+V" : "menu paste") + " of " + quoted(text) + (whole ? " over all" : " at " + std::to_string(at)) +
        " in field " + std::to_string(field));
+  const bool undo = edit->isUndoRedoEnabled();
   if (byKey) {
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   } else {
     edit->paste();
   }
-  const QString expected = whole ? text : before.left(at) + text + before.mid(at);
-  if (!afterEdit(field, byKey, readOnly, before, expected)) return false;
-  if (field == PLAIN_TEXT_FIELD && !readOnly) lastPaste_ = window_.getFieldText(PLAIN_TEXT_FIELD);
+  const FieldText middle = givenBytes(text, lineBreakOf(before));
+  const qsizetype to = whole ? static_cast<qsizetype>(displayLength(before)) : at;
+  if (!afterEdit(field, byKey, readOnly, before, edited(before, at, to, middle))) return false;
+  if (field == PLAIN_TEXT_FIELD && !readOnly) lastPaste_ = bytesOf(PLAIN_TEXT_FIELD);
+  // A line too long to paste whole goes in cut into pieces, and the field keeps no history.
+  if (!readOnly && undo && edit->isUndoRedoEnabled()) undoable_.emplace(field, before);
+  return true;
+}
+
+bool UserSession::cut(int field, bool byKey) {
+  focusField(field);
+  FieldEdit* edit = window_.field(field);
+  const bool readOnly = edit->isReadOnly();
+  const FieldText before = bytesOf(field);
+  const auto [from, to] = selectStretch(field);
+  note(std::string(byKey ? "Ctrl+X" : "menu cut") + " of " + std::to_string(from) + " to " + std::to_string(to) +
+       " in field " + std::to_string(field));
+  const bool undo = edit->isUndoRedoEnabled();
+  if (byKey)
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+  else
+    edit->cut();
+  if (!afterEdit(field, byKey, readOnly, before, edited(before, from, to, {}))) return false;
+  if (!readOnly && undo && from < to) undoable_.emplace(field, before);
   return true;
 }
 
 bool UserSession::drop(int field) {
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
-  const QString before = shown(window_.getFieldText(field));
+  const FieldText beforeBytes = bytesOf(field);
+  const QString before = shown(beforeBytes);
   const QString text = randomText(false);
   const QRect area = edit->viewport()->rect();
   const QPoint point(static_cast<int>(choose(static_cast<unsigned>(area.width()))),
                      static_cast<int>(choose(static_cast<unsigned>(area.height()))));
   const qsizetype at = edit->shownOffsetOf(edit->cursorForPosition(point).position());
   note("drop " + quoted(text) + " at " + std::to_string(at) + " in field " + std::to_string(field));
+  const bool undo = edit->isUndoRedoEnabled();
   dropText(edit, point, text);
   // The editor's own hit test of a drop may land a line from what
   // cursorForPosition gives for the same point (in a scrolled long line): the
-  // text must go in whole, at one place, near where the texts part.
-  const QString now = shown(window_.getFieldText(field));
+  // text must go in whole, at one place, near where the texts part. The
+  // editor shows it as given until the field is read.
+  const QString now = edit->shownText(), dropped = asShown(text);
   qsizetype parting = 0;
   while (parting < before.size() && parting < now.size() && before[parting] == now[parting]) ++parting;
   qsizetype landed = parting;
-  for (qsizetype place = std::max<qsizetype>(parting - text.size(), 0); place <= parting; ++place)
-    if (asHeld(before.left(place) + text + before.mid(place)) == now) {
+  for (qsizetype place = std::max<qsizetype>(parting - dropped.size(), 0); place <= parting; ++place)
+    if (before.left(place) + dropped + before.mid(place) == now) {
       landed = place;
       break;
     }
-  if (!afterEdit(field, false, readOnly, before, before.left(landed) + text + before.mid(landed))) return false;
-  if (field == PLAIN_TEXT_FIELD && !readOnly) lastPaste_ = window_.getFieldText(PLAIN_TEXT_FIELD);
+  const FieldText middle = givenBytes(text, lineBreakOf(beforeBytes));
+  if (!afterEdit(field, false, readOnly, beforeBytes, edited(beforeBytes, landed, landed, middle))) return false;
+  if (field == PLAIN_TEXT_FIELD && !readOnly) lastPaste_ = bytesOf(PLAIN_TEXT_FIELD);
+  // A line too long to paste whole goes in cut into pieces, and the field keeps no history.
+  if (!readOnly && undo && edit->isUndoRedoEnabled()) undoable_.emplace(field, beforeBytes);
   return true;
 }
 
@@ -297,22 +448,30 @@ bool UserSession::commitInputMethod(int field) {
   focusField(field);
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
-  const QString before = shown(window_.getFieldText(field));
+  const FieldText before = bytesOf(field);
   const qsizetype at = placeCursor(field);
   const QString text = QString::fromUtf8(choose(2) == 0 ? "汉字" : "中文测试");
   note("input method commits " + quoted(text) + " at " + std::to_string(at) + " in field " + std::to_string(field));
+  const bool undo = edit->isUndoRedoEnabled();
   QInputMethodEvent event(QString(), {});
   event.setCommitString(text);
   QCoreApplication::sendEvent(edit, &event);
-  return afterEdit(field, false, readOnly, before, before.left(at) + text + before.mid(at));
+  if (!afterEdit(field, false, readOnly, before, edited(before, at, at, givenBytes(text, lineBreakOf(before)))))
+    return false;
+  // A line too long to paste whole goes in cut into pieces, and the field keeps no history.
+  if (!readOnly && undo && edit->isUndoRedoEnabled()) undoable_.emplace(field, before);
+  return true;
 }
 
-bool UserSession::undoOrRedo(int field) {
+// Right after a paste, a cut, a drop or an input method's text, an undo gives
+// back exactly the bytes before it.
+bool UserSession::undoOrRedo(int field, bool undo) {
+  const std::optional<std::pair<int, FieldText>> undoable = std::exchange(undoable_, std::nullopt);
   focusField(field);
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
-  const QString before = shown(window_.getFieldText(field));
-  const bool undo = choose(2) == 0, byKey = choose(2) == 0;
+  const FieldText before = bytesOf(field);
+  const bool byKey = choose(2) == 0;
   // A field that takes no edits offers no undo in its menu.
   if (readOnly && !byKey) return true;
   note(std::string(undo ? "undo" : "redo") + (byKey ? " by key" : " from the menu") + " in field " +
@@ -324,7 +483,10 @@ bool UserSession::undoOrRedo(int field) {
   } else {
     edit->redo();
   }
-  return afterEdit(field, byKey, readOnly, before, std::nullopt);
+  std::optional<Expected> expected;
+  if (undo && undoable && undoable->first == field)
+    expected = Expected{undoable->second, 0, undoable->second.size()};
+  return afterEdit(field, byKey, readOnly, before, expected, "undo");
 }
 
 bool UserSession::tab() {
@@ -350,7 +512,81 @@ bool UserSession::clickInto(int field) {
   QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, point);
   model_.focus(field);
   QCoreApplication::processEvents();
-  return check();
+  return check() && checkMarks();
+}
+
+// A selection as a user makes one: Shift and the arrows, select all, a drag,
+// a double click, or a few units anywhere (where an escape or a CR LF may be cut).
+bool UserSession::select(int field) {
+  focusField(field);
+  FieldEdit* edit = window_.field(field);
+  const QRect area = edit->viewport()->rect();
+  const auto randomPoint = [&] {
+    return QPoint(static_cast<int>(choose(static_cast<unsigned>(area.width()))),
+                  static_cast<int>(choose(static_cast<unsigned>(area.height()))));
+  };
+  switch (choose(6)) {
+    case 0:
+      return pressKeyThatChangesNothing(field);
+    case 5: {
+      // An escape's first few units, often a line break's: half of a CR LF.
+      const QString text = edit->shownText();
+      const bool breaks = choose(2) == 0;
+      std::vector<qsizetype> starts;
+      for (qsizetype i = 0; i < text.size(); ++i)
+        if ((text[i] == u'%' || text[i] == u'\\' || text[i] == u'&' || text[i] == u'=') &&
+            (!breaks || text.mid(i, 7).contains(QRegularExpression("0[AaDd]|&#1[03];"))))
+          starts.push_back(i);
+      if (starts.empty()) return true;
+      const qsizetype from = starts[choose(static_cast<unsigned>(starts.size()))];
+      const qsizetype to = std::min<qsizetype>(from + 1 + choose(6), text.size());
+      note("select units " + std::to_string(from) + " to " + std::to_string(to) + " of field " + std::to_string(field));
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(edit->positionOf(from));
+      cursor.setPosition(edit->positionOf(to), QTextCursor::KeepAnchor);
+      edit->setTextCursor(cursor);
+      break;
+    }
+    case 1: {
+      const QPoint from = randomPoint(), to = randomPoint();
+      note("drag in field " + std::to_string(field));
+      QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, from);
+      QTest::mouseMove(edit->viewport(), to);
+      QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, to);
+      break;
+    }
+    case 2:
+      note("double click in field " + std::to_string(field));
+      QTest::mouseDClick(edit->viewport(), Qt::LeftButton, {}, randomPoint());
+      break;
+    default: {
+      const int end = edit->document()->characterCount() - 1;
+      const int from = static_cast<int>(choose(static_cast<unsigned>(end + 1)));
+      const int to = std::min(end, from + 1 + static_cast<int>(choose(4)));
+      note("select units " + std::to_string(edit->shownOffsetOf(from)) + " to " + std::to_string(edit->shownOffsetOf(to)) +
+           " of field " + std::to_string(field));
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(from);
+      cursor.setPosition(to, QTextCursor::KeepAnchor);
+      edit->setTextCursor(cursor);
+      break;
+    }
+  }
+  QCoreApplication::processEvents();
+  return check() && checkMarks();
+}
+
+// Keys that change nothing in a converter field while field 1 is being typed
+// into, with results still on their way: the typing is not refused.
+bool UserSession::keyThenTypeInFieldOne() {
+  const int field = 2 + static_cast<int>(choose(FIELD_COUNT - 1));
+  focusField(field);
+  const bool plainWaited = window_.view(PLAIN_TEXT_FIELD).waiting();
+  if (!pressKeyThatChangesNothing(field)) return false;
+  if (!plainWaited && window_.view(PLAIN_TEXT_FIELD).waiting() &&
+      !fail("no-change key", "field 1 refuses typing after a key that changed nothing in field " + std::to_string(field)))
+    return false;
+  return type(PLAIN_TEXT_FIELD, QString("xyz"));
 }
 
 bool UserSession::clickHint() {
@@ -360,7 +596,7 @@ bool UserSession::clickHint() {
   note("click the paste hint");
   emit window_.linkBox()->linkActivated("decode");
   QCoreApplication::processEvents();
-  if (!hint) return fail("the window offered a hint for a text that is no one form");
+  if (!hint) return fail("hint", "the window offered a hint for a text that is no one form");
   model_.focus(hint->field);
   model_.userEdits(hint->field, lastPaste_);
   synchronous_.onKeyReleased(hint->field);
@@ -370,7 +606,18 @@ bool UserSession::clickHint() {
 void UserSession::landWork() {
   for (unsigned jobs = choose(4); jobs > 0 && held_.holdsWork(); --jobs)
     held_.arriveAt(choose(static_cast<unsigned>(held_.heldCount())));
+  if (choose(4) == 0) hints_.arrive();
   QCoreApplication::processEvents();
+}
+
+bool UserSession::pause() {
+  note("pause");
+  for (int rounds = 0; rounds < 1000 && (held_.holdsWork() || hints_.holdsWork() || window_.showsTextInSteps()); ++rounds) {
+    while (held_.holdsWork()) held_.arriveAt(choose(static_cast<unsigned>(held_.heldCount())));
+    hints_.arrive();
+    QCoreApplication::processEvents();
+  }
+  return check() && checkMarks();
 }
 
 // A key released in a field acts in the synchronous rules too, unless the
@@ -381,63 +628,198 @@ void UserSession::keyReleasedIn(int field, bool wasReadOnly) {
   synchronous_.onKeyReleased(field);
 }
 
-bool UserSession::afterEdit(int field, bool keyed, bool wasReadOnly, const QString& before,
-                            const std::optional<QString>& expected) {
+UserSession::Expected UserSession::edited(const FieldText& before, qsizetype from, qsizetype to, const FieldText& middle) {
+  const size_t start = byteOffsetOfDisplay(before, static_cast<size_t>(from));
+  const size_t end = byteOffsetOfDisplay(before, static_cast<size_t>(to));
+  return Expected{before.substr(0, start) + middle + before.substr(end), start, start + middle.size()};
+}
+
+bool UserSession::afterEdit(int field, bool keyed, bool wasReadOnly, const FieldText& before,
+                            const std::optional<Expected>& expected, const char* check) {
   QCoreApplication::processEvents();
-  const FieldText bytes = window_.getFieldText(field);
-  const QString now = shown(bytes);
-  if (wasReadOnly) {
-    if (now != before) return fail("field " + std::to_string(field) + " took an edit while it refused edits");
-    if (keyed) keyReleasedIn(field, wasReadOnly);
-  } else {
-    if (expected && now != asHeld(*expected))
-      return fail("field " + std::to_string(field) + " holds " + quoted(now) + " after the action, not " +
-                  quoted(asHeld(*expected)) + whereTheyDiffer(now, asHeld(*expected)));
-    // An edit by any route counts as one key released in the field.
-    if (model_.getFieldText(field) != bytes) {
-      model_.focus(field);
-      model_.userEdits(field, bytes);
-      synchronous_.onKeyReleased(field);
-    } else if (keyed) {
-      keyReleasedIn(field, wasReadOnly);
-    }
+  const std::string name = "field " + std::to_string(field);
+  const FieldView& view = window_.view(field);
+  // The field is read only when the user's change was not read already (by
+  // the rules, on the key's release) and the moment is chosen for it.
+  const std::optional<FieldText> bytes =
+      !view.editedSinceRead() ? std::optional(*view.heldText())
+                              : choose(4) == 0 ? std::optional(bytesOf(field)) : std::nullopt;
+  if (bytes && wasReadOnly && *bytes != before && !fail("refused", name + " took an edit while it refused edits"))
+    return false;
+  if (bytes && !wasReadOnly && expected && *bytes != expected->bytes) {
+    const FieldText& want = expected->bytes;
+    const size_t suffix = want.size() - expected->touchedTo;
+    const bool outside = bytes->compare(0, expected->touchedFrom, want, 0, expected->touchedFrom) != 0 ||
+                         bytes->size() < expected->touchedFrom + suffix ||
+                         bytes->compare(bytes->size() - suffix, suffix, want, want.size() - suffix, suffix) != 0;
+    const std::string kind = std::string(check) + (check == std::string("bytes") ? outside ? " outside" : " inside" : "");
+    if (!fail(kind.c_str(), name + (outside ? " changed bytes outside the stretch the action touched: holds "
+                                            : " holds, in the stretch the action touched, ") +
+                         quotedBytes(*bytes) + " where it should hold " + quotedBytes(want)))
+      return false;
   }
-  return check();
+  if (!wasReadOnly && bytes && model_.getFieldText(field) != *bytes) {
+    // An edit by any route counts as one key released in the field.
+    model_.focus(field);
+    model_.userEdits(field, *bytes);
+    synchronous_.onKeyReleased(field);
+  } else if (keyed) {
+    keyReleasedIn(field, wasReadOnly);
+  }
+  if (!bytes) note("field " + std::to_string(field) + " left unread");
+  return this->check();
 }
 
 bool UserSession::check() {
   const bool inSteps = window_.showsTextInSteps();
+  const bool readAll = choose(4) == 0;
   for (int field = 1; field <= FIELD_COUNT; ++field) {
     FieldEdit* edit = window_.field(field);
-    const FieldText bytes = window_.getFieldText(field);
+    const FieldView& view = window_.view(field);
+    if (view.editedSinceRead() && !readAll) continue;
+    const FieldText bytes = bytesOf(field);
     const QString held = shown(bytes), onScreen = edit->shownText();
-    if (edit->shownOffsetOf(edit->document()->characterCount() - 1) != onScreen.size())
-      return fail("field " + std::to_string(field) + " counts " +
-                  std::to_string(edit->shownOffsetOf(edit->document()->characterCount() - 1)) +
-                  " shown places but shows " + std::to_string(onScreen.size()));
-    if (inSteps ? !held.startsWith(onScreen) : held != onScreen)
-      return fail("field " + std::to_string(field) + " shows " + quoted(onScreen) + " but reads back as " +
-                  quoted(held));
-    if (!edit->isReadOnly() && bytes != model_.getFieldText(field))
-      return fail("field " + std::to_string(field) + " accepts edits but holds " + quoted(held) +
-                  " where the synchronous rules give " + quoted(shown(model_.getFieldText(field))));
+    if (edit->shownOffsetOf(edit->document()->characterCount() - 1) != onScreen.size() &&
+        !fail("reads back", "field " + std::to_string(field) + " counts " +
+                                    std::to_string(edit->shownOffsetOf(edit->document()->characterCount() - 1)) +
+                                    " shown places but shows " + std::to_string(onScreen.size())))
+      return false;
+    if ((inSteps ? !held.startsWith(onScreen) : held != onScreen) &&
+        !fail("reads back", "field " + std::to_string(field) + " shows " + quoted(onScreen) + " but reads back as " +
+                                    quoted(held) + whereTheyDiffer(onScreen, held)))
+      return false;
+    if (!edit->isReadOnly() && bytes != model_.getFieldText(field) &&
+        !fail("synchronous", "field " + std::to_string(field) + " accepts edits but holds " + quoted(held) +
+                                     " where the synchronous rules give " + quoted(shown(model_.getFieldText(field)))))
+      return false;
   }
   return true;
 }
 
+// A waiting field shows no mark; nor does a field whose own text is still
+// being read, or any field while the selected one's is.
+bool UserSession::showsMarkYet(int field) const {
+  return !window_.view(field).waiting() && !marks_.reading(field) && !marks_.reading(markedField_);
+}
+
+// The marks and the link box as a fresh computation gives them from the texts
+// the fields hold now: a new SelectionMarks on the same rules, new display
+// indexes, the character's facts from its bytes.
+UserSession::ShownMarks UserSession::expectedMarks(int selected) {
+  ShownMarks expected;
+  const FieldView& source = window_.view(selected);
+  const FieldView& plain = window_.view(PLAIN_TEXT_FIELD);
+  // A field the user has changed since it was read holds no known text.
+  if (source.editedSinceRead() || plain.editedSinceRead()) return expected;
+  const FieldEdit* edit = source.edit();
+  const QTextCursor cursor = edit->textCursor();
+  const std::string_view plainText = *plain.heldText();
+  if (cursor.hasSelection()) {
+    const DisplayIndex sourceIndex(*source.heldText());
+    const auto offset = [&](int position) {
+      return sourceIndex.byteOffsetOf(static_cast<size_t>(edit->shownOffsetOf(position)));
+    };
+    SelectionMarks::FieldTexts texts;
+    for (int number = 1; number <= FIELD_COUNT; ++number)
+      if (!window_.view(number).editedSinceRead()) texts[number] = *window_.view(number).heldText();
+    SelectionMarks fresh(rules_);
+    FieldMarks marks = fresh.marks(selected, {offset(cursor.selectionStart()), offset(cursor.selectionEnd())}, texts);
+    // Field 1 shows a CR LF as one line break: half of one stands for it all.
+    if (const std::optional<Stretch> plainMark = marks[PLAIN_TEXT_FIELD]) {
+      const auto [start, end] = wholeLineBreaks(plainText, plainMark->start, plainMark->end);
+      if (start != plainMark->start || end != plainMark->end) marks = fresh.marks(PLAIN_TEXT_FIELD, {start, end}, texts);
+    }
+    for (int number = 1; number <= FIELD_COUNT; ++number) {
+      if (!marks[number] || !showsMarkYet(number)) continue;
+      const DisplayIndex index(*window_.view(number).heldText());
+      expected.marks[number].emplace(static_cast<qsizetype>(index.displayOffsetOf(marks[number]->start)),
+                                     static_cast<qsizetype>(index.displayOffsetOf(marks[number]->end)));
+    }
+    const std::optional<Stretch>& mark = marks[PLAIN_TEXT_FIELD];
+    if (mark && mark->end == displayCut(plainText, mark->start, 1))
+      expected.facts = QString::fromStdString(characterFacts(plainText, mark->start));
+  } else if (selected == PLAIN_TEXT_FIELD) {
+    // The character after the caret, as its bytes.
+    const DisplayIndex index(plainText);
+    const auto at = static_cast<size_t>(edit->shownOffsetOf(cursor.position()));
+    const size_t start = index.byteOffsetOf(at), end = displayCut(plainText, start, 1);
+    expected.facts = QString::fromStdString(characterFacts(plainText.substr(start, end - start), 0));
+  }
+  return expected;
+}
+
+UserSession::ShownMarks UserSession::shownMarks() const {
+  ShownMarks shown;
+  for (int number = 1; number <= FIELD_COUNT; ++number) {
+    const FieldEdit* edit = window_.field(number);
+    const QList<QTextEdit::ExtraSelection> selections = edit->extraSelections();
+    if (selections.empty()) continue;
+    const QTextCursor& cursor = selections.front().cursor;
+    shown.marks[number].emplace(edit->shownOffsetOf(cursor.selectionStart()), edit->shownOffsetOf(cursor.selectionEnd()));
+  }
+  QTextDocument box;
+  box.setHtml(window_.linkBox()->text());
+  shown.facts = box.toPlainText();
+  return shown;
+}
+
+// Once the turn's events are done, every field marks what a fresh computation
+// gives for the latest selection, and the link box tells its character (or
+// offers a hint, or waits for the hint of a paste).
+bool UserSession::checkMarks() {
+  // The field whose selection the window tells of; the marks and facts it
+  // shows for it are what is checked.
+  markedField_ = window_.markedField();
+  if (!markedField_) return true;
+  QCoreApplication::processEvents();
+  const ShownMarks expected = expectedMarks(markedField_), shown = shownMarks();
+  const auto describe = [](const std::optional<std::pair<qsizetype, qsizetype>>& mark) {
+    return mark ? std::to_string(mark->first) + " to " + std::to_string(mark->second) : std::string("nothing");
+  };
+  for (int number = 1; number <= FIELD_COUNT; ++number)
+    if (shown.marks[number] != expected.marks[number] &&
+        !fail("marks", "field " + std::to_string(number) + " marks " + describe(shown.marks[number]) +
+                               " for the selection in field " + std::to_string(markedField_) + ", a fresh computation " +
+                               describe(expected.marks[number])))
+      return false;
+  // A selection that marks anything stands for characters of field 1.
+  if (showsMarkYet(PLAIN_TEXT_FIELD) && !(expected.marks[PLAIN_TEXT_FIELD] &&
+                                          expected.marks[PLAIN_TEXT_FIELD]->first < expected.marks[PLAIN_TEXT_FIELD]->second))
+    for (int number = 2; number <= FIELD_COUNT; ++number)
+      if (expected.marks[number] && expected.marks[number]->first < expected.marks[number]->second &&
+          !fail("field 1 mark", "the selection in field " + std::to_string(markedField_) + " marks " +
+                                        describe(expected.marks[number]) + " in field " + std::to_string(number) +
+                                        " but nothing in field 1"))
+        return false;
+  const bool hint = window_.linkBox()->text().contains("<a ");
+  const bool hintOnItsWay = hints_.holdsWork() && shown.facts.isEmpty();
+  // A notice (characters shown as "?") tells what the user just did.
+  const bool notice = std::holds_alternative<LinkBox::Notice>(window_.linkBox()->content());
+  // What a selection in a text still being read stands for is still to come.
+  const bool factsToCome = marks_.reading(markedField_) && shown.facts.isEmpty();
+  if (!hint && !hintOnItsWay && !notice && !factsToCome && shown.facts != expected.facts &&
+      !fail("link box", "the link box tells \"" + shown.facts.toStdString() + "\" for the selection in field " +
+                                std::to_string(markedField_) + ", a fresh computation \"" + expected.facts.toStdString() +
+                                "\""))
+    return false;
+  return true;
+}
+
 bool UserSession::settle() {
-  for (int rounds = 0; rounds < 1000 && (held_.holdsWork() || window_.showsTextInSteps()); ++rounds) {
+  for (int rounds = 0; rounds < 1000 && (held_.holdsWork() || hints_.holdsWork() || window_.showsTextInSteps()); ++rounds) {
     while (held_.holdsWork()) held_.arriveAt(choose(static_cast<unsigned>(held_.heldCount())));
+    hints_.arrive();
     QCoreApplication::processEvents();
   }
   note("settled");
   for (int field = 1; field <= FIELD_COUNT; ++field) {
-    if (window_.getFieldText(field) != model_.getFieldText(field))
-      return fail("after settling, field " + std::to_string(field) + " holds " + quoted(shown(window_.getFieldText(field))) +
-                  " where the synchronous rules give " + quoted(shown(model_.getFieldText(field))));
-    if (window_.field(field)->isReadOnly()) return fail("after settling, field " + std::to_string(field) + " refuses edits");
+    if (bytesOf(field) != model_.getFieldText(field))
+      return fail("synchronous", "after settling, field " + std::to_string(field) + " holds " + quoted(shown(bytesOf(field))) +
+                                     " where the synchronous rules give " + quoted(shown(model_.getFieldText(field))));
+    if (window_.field(field)->isReadOnly())
+      return fail("synchronous", "after settling, field " + std::to_string(field) + " refuses edits");
   }
-  return check();
+  return check() && checkMarks();
 }
 
 // VARNELO_SESSION_TRACE prints each action as it starts: a crash names the last.
@@ -447,10 +829,19 @@ void UserSession::note(const std::string& line) {
   log_ += line + "\n";
 }
 
-bool UserSession::fail(const std::string& what) {
-  if (failure_.empty()) failure_ = what;
+// A check named in VARNELO_SESSION_IGNORE is only logged: the session goes on.
+bool UserSession::fail(const char* check, const std::string& what) {
+  static const std::string ignored = [] {
+    const char* list = std::getenv("VARNELO_SESSION_IGNORE");
+    return list ? "," + std::string(list) + "," : std::string();
+  }();
+  const std::string line = "[" + std::string(check) + "] " + what;
+  if (ignored.find("," + std::string(check) + ",") != std::string::npos) {
+    note("ignored " + line);
+    return true;
+  }
+  if (failure_.empty()) failure_ = line;
   return false;
 }
 
 }  // namespace varnelo
-

@@ -1,8 +1,11 @@
 #pragma once
 #include <QPoint>
 #include <QString>
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/rules/field_rules.h"
 #include "app/rules/memory_window.h"
@@ -14,20 +17,54 @@ namespace varnelo {
 
 class FieldEdit;
 
+// The window as the rules see it, telling when they write: a caret that a
+// write moves is none of the user's.
+class WritesSeen : public FieldWindow {
+ public:
+  explicit WritesSeen(MainWindow& window) : window_(window) {}
+  bool writing() const { return writing_; }
+  FieldText getFieldText(int field) override { return window_.getFieldText(field); }
+  void setFieldText(int field, const FieldText& text) override {
+    setSharedFieldText(field, std::make_shared<const FieldText>(text));
+  }
+  void setSharedFieldText(int field, std::shared_ptr<const FieldText> text) override {
+    writing_ = true;
+    window_.setSharedFieldText(field, std::move(text));
+    writing_ = false;
+  }
+  bool fieldHasFocus(int field) override { return window_.fieldHasFocus(field); }
+  void setWindowTitle(const FieldText& title) override { window_.setWindowTitle(title); }
+
+ private:
+  MainWindow& window_;
+  bool writing_ = false;
+};
+
 // Drags text over a field from outside and drops it at point (in its viewport).
 void dropText(FieldEdit* edit, QPoint point, const QString& text);
 
 // A user at the real window (Qt events, as a person makes them: keys pressed
-// and released, pastes by key and from the menu, drops, input-method commits,
-// undo and redo, Tab and clicks, the paste hint), with the window's work
-// landing at moments and in an order that `choose` picks. Beside it the same
-// rules run synchronously on a window in memory and are told the same
-// actions, as the user made them of what the window showed.
+// and released, pastes by key and from the menu, cuts, drops, input-method
+// commits, undo and redo, Tab, clicks, drags, selections by key and mouse,
+// the paste hint), with the window's work landing at moments and in an order
+// that `choose` picks. Beside it the same rules run synchronously on a window
+// in memory and are told the same actions, as the user made them of what the
+// window showed.
 //
-// Every step checks that each field reads back as what it shows, that an edit
-// did to the shown text what the user's action means, and that a field that
-// accepts edits holds what the synchronous rules give; settling (all work
-// landed) checks that every field does.
+// After every action the field acted on holds the bytes it held before with
+// the action applied to the stretch it touched, and nothing else changed (line
+// breaks of every kind are bytes); an undo right after a paste, a cut, a drop
+// or an input method gives back the bytes before it; a key that changes no
+// text in a converter field makes no field wait. After every selection or
+// caret move each field's mark and the link box's facts are those a fresh
+// computation gives from the same texts. A field that accepts edits holds what
+// the synchronous rules give; settling (all work landed) checks that every
+// field does. Fields the user changed are read back at random moments only,
+// as reading one can hide what depends on a field not yet read.
+//
+// A failure names its check in brackets ("[bytes] ..."); VARNELO_SESSION_IGNORE
+// lists checks (comma separated) whose failures are only logged, to hunt past
+// a known one.
 class UserSession {
  public:
   // choose(n) gives a number below n (n > 0); it decides everything.
@@ -43,6 +80,18 @@ class UserSession {
   const std::string& log() const { return log_; }
 
  private:
+  // What an action should make of a field: these bytes, of which only
+  // [touchedFrom, touchedTo) may differ from what it held before.
+  struct Expected {
+    FieldText bytes;
+    size_t touchedFrom, touchedTo;
+  };
+  // Each field's mark as shown offsets (none for no mark), and the link box.
+  struct ShownMarks {
+    std::array<std::optional<std::pair<qsizetype, qsizetype>>, FIELD_COUNT + 1> marks;
+    QString facts;
+  };
+
   unsigned choose(unsigned n) { return choose_(n); }
   QString randomText(bool large);
   int randomField();
@@ -50,38 +99,67 @@ class UserSession {
   // Places the cursor at a shown place (sometimes at a block's edge) and
   // returns its shown offset.
   qsizetype placeCursor(int field);
+  // Selects between two such places; their shown offsets, in order.
+  std::pair<qsizetype, qsizetype> selectStretch(int field);
+  // The bytes a field holds, read back only when the user changed it since
+  // it was last read.
+  FieldText bytesOf(int field);
 
   // Actions, each a user's; they return false once a check fails.
-  bool type(int field);
+  bool type(int field, std::optional<QString> text = std::nullopt);
   bool deleteKey(int field, bool backspace);
   bool arrowThenType(int field);
   bool selectAndType(int field);
   bool paste(int field, bool byKey);
+  bool cut(int field, bool byKey);
   bool drop(int field);
   bool commitInputMethod(int field);
-  bool undoOrRedo(int field);
+  bool undoOrRedo(int field, bool undo);
   bool tab();
   bool clickInto(int field);
   bool clickHint();
+  bool select(int field);
+  // A key that changes no text in a converter field, then at once typing in field 1.
+  bool keyThenTypeInFieldOne();
+  bool pressKeyThatChangesNothing(int field);
   void landWork();
+  // The user waits: every job, the paste hint's too, lands.
+  bool pause();
 
-  // After an action on field (by a key when keyed): the field shows
-  // `expected` (as the field can hold it) unless it refused edits; the
-  // synchronous rules are told the edit, or the key; then everything is checked.
-  bool afterEdit(int field, bool keyed, bool wasReadOnly, const QString& before, const std::optional<QString>& expected);
+  // After an action on field (by a key when keyed): the field holds
+  // `expected` unless it refused edits; the synchronous rules are told the
+  // edit, or the key; then everything is checked.
+  bool afterEdit(int field, bool keyed, bool wasReadOnly, const FieldText& before, const std::optional<Expected>& expected,
+                 const char* check = "bytes");
+  // The edit of shown [from, to) of `before` into `middle`'s bytes.
+  static Expected edited(const FieldText& before, qsizetype from, qsizetype to, const FieldText& middle);
   void keyReleasedIn(int field, bool wasReadOnly);
   bool check();
-  bool fail(const std::string& what);
+  bool checkMarks();
+  // Whether a field shows its mark yet: a waiting field shows it when its
+  // result lands.
+  bool showsMarkYet(int field) const;
+  ShownMarks expectedMarks(int selected);
+  ShownMarks shownMarks() const;
+  bool fail(const char* check, const std::string& what);
   void note(const std::string& line);
 
   std::function<unsigned(unsigned)> choose_;
   MainWindow window_;
+  WritesSeen writes_{window_};
   HeldRunner held_;
-  FieldRules rules_{window_, held_};
+  HeldRunner hints_;  // the paste hint's work, apart: a hint on its way may keep the link box blank
+  FieldRules rules_{writes_, held_};
   SelectionMarks marks_{rules_};  // every selection and caret move marks, as in the program
   MemoryWindow model_;
   FieldRules synchronous_{model_};
   FieldText lastPaste_;  // field 1's text after its last paste, for the hint
+  // The field whose selection or caret the window's marks stand for, as of
+  // the last check.
+  int markedField_ = 0;
+  // The last action, if a paste, cut, drop or input method that changed a
+  // field with undo: the field and the bytes before it.
+  std::optional<std::pair<int, FieldText>> undoable_;
   std::string failure_;
   std::string log_;
 };
