@@ -93,7 +93,7 @@ for size in 1366x768 1920x1080; do
   fi
   SCREEN_WIDTH=${size%x*} WORK_HEIGHT=$((${size#*x} - TASK_BAR))
   # What a desktop's task bar leaves of the screen, as window managers tell it.
-  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, $SCREEN_WIDTH, $WORK_HEIGHT"
+  xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0,0,$SCREEN_WIDTH,$WORK_HEIGHT"
   for scale in 1 1.25 1.5 1.75 2; do
     case_name=$size-at-$scale
     if start_window "$window" "$registry" env QT_SCALE_FACTOR="$scale"; then

@@ -10,6 +10,7 @@
 #include "app/window/field_edit.h"
 #include "app/window/main_window.h"
 #include "app/window/selection_marker.h"
+#include "app/window/window_scale.h"
 #include "tests/table_test.h"
 
 namespace varnelo {
@@ -41,7 +42,7 @@ TEST(WindowFit, ScalesFieldsLabelsAndTextTogetherOnASmallAreaAndKeepsTheDescribe
     ASSERT_NE(control, nullptr) << name;
     EXPECT_TRUE(window.rect().contains(control->geometry())) << name;
   }
-  const double factor = 551.0 / CLIENT_WIDTH;
+  const double factor = placeWindow({0, 0, 683, 336}, ESTIMATED_FRAME, CLIENT_WIDTH, CLIENT_HEIGHT).factor;
   EXPECT_EQ(window.field(9)->geometry(), rectOf(scaled(fieldRow(9).geometry, factor)));
   EXPECT_EQ(window.field(9)->font().pixelSize(), 5);
   EXPECT_EQ(window.linkBox()->font().pixelSize(), 5);
