@@ -13,9 +13,9 @@ namespace {
 
 QRect rectOf(const Geometry& geometry) { return {geometry.x, geometry.y, geometry.width, geometry.height}; }
 
-void setPixelSize(QWidget& widget, int described, double factor) {
+void setPixelSize(QWidget& widget, int length, double factor) {
   QFont font = widget.font();
-  font.setPixelSize(scaledLength(described, factor));
+  font.setPixelSize(scaledLength(length, factor));
   widget.setFont(font);
 }
 

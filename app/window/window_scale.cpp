@@ -23,12 +23,12 @@ WindowPlacement placeWindow(const Geometry& available, const FrameMargins& frame
           available.y + std::max(0, (available.height - outerHeight) / 2)};
 }
 
-Geometry scaled(const Geometry& described, double factor) {
-  const int left = scaledEdge(described.x, factor), top = scaledEdge(described.y, factor);
-  return {left, top, scaledEdge(described.x + described.width, factor) - left,
-          scaledEdge(described.y + described.height, factor) - top};
+Geometry scaled(const Geometry& rectangle, double factor) {
+  const int left = scaledEdge(rectangle.x, factor), top = scaledEdge(rectangle.y, factor);
+  return {left, top, scaledEdge(rectangle.x + rectangle.width, factor) - left,
+          scaledEdge(rectangle.y + rectangle.height, factor) - top};
 }
 
-int scaledLength(int described, double factor) { return std::max(1, scaledEdge(described, factor)); }
+int scaledLength(int length, double factor) { return std::max(1, scaledEdge(length, factor)); }
 
 }  // namespace varnelo

@@ -13,27 +13,27 @@ struct FrameMargins {
 // common desktops (Windows at any scale, GNOME, KDE, Xfce) or wider.
 inline constexpr FrameMargins ESTIMATED_FRAME{8, 40, 8, 8};
 
-// Below a quarter of the described size text cannot be read: a window on a
+// Below a quarter of the full size text cannot be read: a window on a
 // smaller area stays at a quarter, with its top left on the area.
 inline constexpr double SMALLEST_FACTOR = 0.25;
 
 // Where and how large the window opens.
 struct WindowPlacement {
-  double factor;      // the described sizes times this: 1 where the described size fits
+  double factor;      // the registry's sizes times this: 1 where the full size fits
   int width, height;  // the client area
   int x, y;           // the frame's top left corner
 };
 
-// The window of the described client size on an available area (in the
-// screen's logical pixels): the described size where it fits with its frame,
+// The window of the full client size on an available area (in the
+// screen's logical pixels): the full size where it fits with its frame,
 // else the largest that fits; centred, and never left of or above the area.
 WindowPlacement placeWindow(const Geometry& available, const FrameMargins& frame, int width, int height);
 
-// A described rectangle at factor: its edges are scaled and rounded down,
+// A rectangle of the registry at factor: its edges are scaled and rounded down,
 // so that neighbours stay neighbours and all lies inside the scaled client area.
-Geometry scaled(const Geometry& described, double factor);
-// A described length at factor, rounded down (a font's pixel size: text
+Geometry scaled(const Geometry& rectangle, double factor);
+// A length at factor, rounded down (a font's pixel size: text
 // never grows past the box it was made for), at least 1.
-int scaledLength(int described, double factor);
+int scaledLength(int length, double factor);
 
 }  // namespace varnelo

@@ -18,7 +18,7 @@ for tool in xdotool xprop xwd xwdtopnm pamcut pamsumm; do
 done
 mkdir -p "$pictures"
 
-# The described client width and every rectangle to check, "name x y width
+# The full client width and every rectangle to check, "name x y width
 # height", read from the registry: the eighteen fields and the link box.
 client_width=$(sed -n 's/.*CLIENT_WIDTH = \([0-9]*\);.*/\1/p' "$source_dir/registry/field_registry.h")
 rectangles=$(sed -n 's/.*"编辑框\([0-9]*\)", *{\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)}.*/field_\1 \2 \3 \4 \5/p' "$registry"

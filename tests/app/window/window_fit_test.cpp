@@ -29,7 +29,7 @@ std::vector<std::pair<std::string, QWidget*>> controls(MainWindow& window) {
   return all;
 }
 
-TEST(WindowFit, ScalesFieldsLabelsAndTextTogetherOnASmallAreaAndKeepsTheDescribedSizeOnALargeOne) {
+TEST(WindowFit, ScalesFieldsLabelsAndTextTogetherOnASmallAreaAndKeepsTheFullSizeOnALargeOne) {
   MainWindow window;
   const QFont labelFont = window.findChild<QLabel*>("标签1")->font();
   // 1366 x 768 at a scale of 2, less a task bar.

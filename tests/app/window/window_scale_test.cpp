@@ -10,8 +10,8 @@
 namespace varnelo {
 namespace {
 
-// Every rectangle the window places, as described.
-std::vector<Geometry> describedRectangles() {
+// Every rectangle the window places, at full size.
+std::vector<Geometry> fullSizeRectangles() {
   std::vector<Geometry> rectangles{LINK_BOX_GEOMETRY};
   for (const ConversionField& row : FIELD_REGISTRY) {
     rectangles.push_back(row.geometry);
@@ -50,7 +50,7 @@ Geometry availableArea(const ScreenCase& screen) {
 
 class WindowOnScreen : public testing::TestWithParam<ScreenCase> {};
 
-TEST_P(WindowOnScreen, KeepsTheDescribedSizeWhereItFitsElseTheLargestThatFitsWithNothingCutOff) {
+TEST_P(WindowOnScreen, KeepsTheFullSizeWhereItFitsElseTheLargestThatFitsWithNothingCutOff) {
   const ScreenCase& screen = GetParam();
   const Geometry available = availableArea(screen);
   const WindowPlacement placement = placeWindow(available, ESTIMATED_FRAME, CLIENT_WIDTH, CLIENT_HEIGHT);
@@ -58,9 +58,9 @@ TEST_P(WindowOnScreen, KeepsTheDescribedSizeWhereItFitsElseTheLargestThatFitsWit
   EXPECT_EQ(placement.height, screen.height);
   EXPECT_TRUE(inside(outerFrame(placement, ESTIMATED_FRAME), available));
 
-  const bool describedFits = screen.width == CLIENT_WIDTH;
-  EXPECT_EQ(placement.factor == 1, describedFits);
-  if (!describedFits) {
+  const bool fullSizeFits = screen.width == CLIENT_WIDTH;
+  EXPECT_EQ(placement.factor == 1, fullSizeFits);
+  if (!fullSizeFits) {
     // A little larger would not fit.
     const Geometry larger = scaled({0, 0, CLIENT_WIDTH, CLIENT_HEIGHT}, placement.factor + 0.005);
     EXPECT_FALSE(inside(outerFrame({placement.factor, larger.width, larger.height, placement.x, placement.y},
@@ -69,7 +69,7 @@ TEST_P(WindowOnScreen, KeepsTheDescribedSizeWhereItFitsElseTheLargestThatFitsWit
   }
 
   const Geometry client{0, 0, placement.width, placement.height};
-  const std::vector<Geometry> rectangles = describedRectangles();
+  const std::vector<Geometry> rectangles = fullSizeRectangles();
   for (size_t i = 0; i < rectangles.size(); ++i) {
     const Geometry shown = scaled(rectangles[i], placement.factor);
     EXPECT_TRUE(inside(shown, client)) << "rectangle " << i;
