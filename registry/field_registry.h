@@ -117,6 +117,8 @@ inline constexpr Geometry LINK_BOX_GEOMETRY{842, 632, 389, 14};
 // Client area that holds every control.
 inline constexpr int CLIENT_WIDTH = 1237;
 inline constexpr int CLIENT_HEIGHT = 646;
+// The pixel size of the fields' and the link box's text.
+inline constexpr int FIELD_FONT_PIXELS = 12;
 
 // The conversion's result, or why it has none (a script error, a form that
 // cannot hold so long a text, the engine's memory cap or a fatal engine

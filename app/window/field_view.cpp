@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/window/field_edit.h"
+#include "app/window/window_colours.h"
 #include "display/field_display.h"
 #include "native/common_ends.h"
 
@@ -260,15 +261,18 @@ void FieldView::setWaiting(bool waiting) {
   showColours();
 }
 
-// Grey while the field waits for its text, or shows only its beginning.
+// Grey and italic while the field waits for its text, or shows only its beginning.
 void FieldView::showColours() {
   const bool grey = waiting_ || stillShowing();
   QPalette colours = edit_->palette();
-  if ((colours.color(QPalette::Text) != Qt::black) == grey) return;
-  const QColor text = grey ? QColor(0x99, 0x99, 0x99) : QColor(Qt::black);
+  if ((colours.color(QPalette::Text) != QColor(FIELD_TEXT)) == grey) return;
+  const QColor text(grey ? WAITING_TEXT : FIELD_TEXT);
   colours.setColor(QPalette::Text, text);
   colours.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
   edit_->setPalette(colours);
+  QFont font = edit_->font();
+  font.setItalic(grey);
+  edit_->setFont(font);
 }
 
 }  // namespace varnelo

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QShortcut>
 
 #include "app/window/accessibility.h"
@@ -16,6 +15,7 @@
 #include "app/window/notices.h"
 #include "app/window/selection_marker.h"
 #include "app/rules/selection_marks.h"
+#include "app/window/window_colours.h"
 #include "detection/form_detection.h"
 #include "native/codepage936.h"
 
@@ -27,7 +27,7 @@ QFont fieldFont() {
   // Linux's Chinese fonts first, then Windows' Chinese UI fonts; each system
   // skips the names it lacks.
   font.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Droid Sans Fallback", "Microsoft YaHei", "SimSun"});
-  font.setPixelSize(12);
+  font.setPixelSize(FIELD_FONT_PIXELS);
   font.setWeight(QFont::Normal);
   return font;
 }
@@ -46,14 +46,16 @@ MainWindow::MainWindow()
   setFixedSize(CLIENT_WIDTH, CLIENT_HEIGHT);
 
   QPalette labelPalette = palette();
-  labelPalette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
-  labelPalette.setColor(QPalette::WindowText, Qt::black);
+  labelPalette.setColor(QPalette::Window, LABEL_BACKGROUND);
+  labelPalette.setColor(QPalette::WindowText, LABEL_TEXT);
   QPalette fieldPalette = palette();
-  fieldPalette.setColor(QPalette::Base, Qt::white);
-  fieldPalette.setColor(QPalette::Text, Qt::black);
+  fieldPalette.setColor(QPalette::Base, FIELD_BACKGROUND);
+  fieldPalette.setColor(QPalette::Text, FIELD_TEXT);
+  fieldPalette.setColor(QPalette::Active, QPalette::Highlight, SELECTION);
+  fieldPalette.setColor(QPalette::Active, QPalette::HighlightedText, SELECTED_TEXT);
   // The selection of a field without the focus is not shown.
-  fieldPalette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-  fieldPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+  fieldPalette.setColor(QPalette::Inactive, QPalette::Highlight, FIELD_BACKGROUND);
+  fieldPalette.setColor(QPalette::Inactive, QPalette::HighlightedText, FIELD_TEXT);
 
   linkBox_ = new LinkBox(this);
   linkBox_->setObjectName(QString::fromUtf8(LINK_BOX_CONTROL));
@@ -118,13 +120,6 @@ MainWindow::MainWindow()
   for (const FieldView* shown : views_) edits.at(shown->number() - 1) = shown->edit();
   makeAccessible({this, edits, labels, linkBox_});
 
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    // Centred, but on a screen smaller than the window its top left corner
-    // (title bar and field 1) stays on the screen.
-    const QRect available = screen->availableGeometry();
-    const QPoint centred = available.center() - rect().center();
-    move(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
-  }
 }
 
 void MainWindow::markSelections(SelectionMarks& marks, ConversionRunner* runner) {

@@ -1,6 +1,7 @@
 #include "app/window/running_window.h"
 
 #include "app/window/field_edit.h"
+#include "app/window/window_fit.h"
 
 namespace varnelo {
 
@@ -26,6 +27,7 @@ RunningWindow::~RunningWindow() {
 }
 
 void RunningWindow::show() {
+  fitWindowToScreen(window_);
   window_.show();
   window_.field(PLAIN_TEXT_FIELD)->setFocus();
   rules_.onWindowCreated();

@@ -7,6 +7,7 @@
 
 #include "app/window/field_edit.h"
 #include "app/window/field_view.h"
+#include "app/window/window_colours.h"
 #include "display/field_display.h"
 #include "marks/character_facts.h"
 
@@ -29,7 +30,7 @@ SelectionMarker::SelectionMarker(const std::array<FieldView*, FIELD_COUNT>& view
 }
 
 const QColor& SelectionMarker::markColour() {
-  static const QColor colour(0xFF, 0xE3, 0x8C);  // amber: the selection is blue
+  static const QColor colour(MARK);
   return colour;
 }
 

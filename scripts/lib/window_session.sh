@@ -48,13 +48,15 @@ wait_for() {
 }
 
 # Starts Xvfb on a free display (SCREEN_SIZE pixels, 1600x900 by default) and
-# exports DISPLAY. Fails (status 1) when the
-# server cannot start, with its log on standard error.
+# exports DISPLAY. The server does not reset when its last client leaves, so
+# that a window started after another finds it as it was (the properties of
+# its root window too). Fails (status 1) when the server cannot start, with
+# its log on standard error.
 start_display() {
   SESSION_DIR=$(mktemp -d)
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; return 1; }
   # -displayfd picks a free display and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1600x900}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -noreset -screen 0 "${SCREEN_SIZE:-1600x900}x24" -nolisten tcp \
     3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 </dev/null &
   XVFB_PID=$!
   display_ready() { [[ -s $SESSION_DIR/display ]] || { kill -0 "$XVFB_PID" 2>/dev/null || return 2; return 1; }; }

@@ -11,6 +11,7 @@
 #include "app/rules/selection_marks.h"
 #include "app/window/field_edit.h"
 #include "app/window/main_window.h"
+#include "app/window/window_colours.h"
 #include "native/codepage936.h"
 #include "tests/refresh/held_runner.h"
 
@@ -89,8 +90,7 @@ TEST_F(SelectionMarkerTest, ASelectionInFieldOneMarksItsFormInEveryField) {
   const std::u16string acrossCharacters = decodeCp936("\xAD\xE6\x96\x87");
   EXPECT_EQ(markIn(15), QString::fromStdU16String(acrossCharacters));
   EXPECT_EQ(linkText(), QString::fromUtf8("U+6587 文  UTF-8 E6 96 87  GBK CE C4"));
-  EXPECT_EQ(window.field(2)->extraSelections().front().format.background().color(),
-            QColor(0xFF, 0xE3, 0x8C));
+  EXPECT_EQ(window.field(2)->extraSelections().front().format.background().color(), QColor(MARK));
 
   // Punycode copies the basic characters only: "a" is marked, "文" never.
   select(1, 1, 3);
