@@ -101,7 +101,10 @@ MainWindow::MainWindow()
     });
     QObject::connect(view, &FieldView::shownAsHeld, this, [this](int number, const QString& replaced) {
       const QString notice = replacedCharactersNotice(replaced.toStdU16String());
-      if (!notice.isEmpty()) linkBox_->showNotice(notice, number);
+      if (notice.isEmpty()) return;
+      linkBox_->showNotice(notice, number);
+      // The caret the edit moved is part of it: the notice stays until the next move.
+      marker_->forgetMoves();
     });
     QObject::connect(view, &FieldView::stepsWaiting, this, [this] { fillTimer_->start(); });
   }

@@ -29,6 +29,8 @@ class SelectionMarker : public QObject {
   // The user changed a field: every mark goes, and once its text is read
   // the caret there is the selection.
   void clear(int field);
+  // The moves so far are no reason to replace a notice.
+  void forgetMoves() { userMoved_ = false; }
   // A user's own text has been read: its field's mark can be shown.
   void readingLanded() {
     if (selectedField_) timer_->start();

@@ -247,11 +247,10 @@ TEST_F(AccessibilityTest, ACharacterShownAsAQuestionMarkIsToldOf) {
   const QString notice = QString::fromUtf8("😀 (U+1F600) is not in code page 936: 1 character shown as \"?\"");
   EXPECT_EQ(window.linkBox()->spoken(), notice);
   EXPECT_EQ(accessible(window.linkBox())->text(QAccessible::Name), notice);
-  // It stays while the caret moves, and goes with the next edit.
-  select(0, 1);
+  // It stays until the user moves the caret, or edits field 1 again.
+  QCoreApplication::processEvents();
   EXPECT_EQ(window.linkBox()->spoken(), notice);
-  QTest::keyClick(window.field(1), Qt::Key_X);
-  runner.arrive();
+  select(0, 1);
   QCoreApplication::processEvents();
   EXPECT_NE(window.linkBox()->spoken(), notice);
 

@@ -794,7 +794,10 @@ bool UserSession::checkMarks() {
   const bool hint = window_.linkBox()->text().contains("<a ");
   const bool hintOnItsWay = hints_.holdsWork() && shown.facts.isEmpty();
   // A notice (characters shown as "?") tells what the user just did.
-  const bool notice = std::holds_alternative<LinkBox::Notice>(window_.linkBox()->content());
+  const LinkBox::Content& content = window_.linkBox()->content();
+  const auto* waiting = std::get_if<LinkBox::WaitingForHint>(&content);
+  const bool notice = std::holds_alternative<LinkBox::Notice>(content) ||
+                      (waiting && std::holds_alternative<LinkBox::Notice>(waiting->meanwhile));
   // What a selection in a text still being read stands for is still to come.
   const bool factsToCome = marks_.reading(markedField_) && shown.facts.isEmpty();
   if (!hint && !hintOnItsWay && !notice && !factsToCome && shown.facts != expected.facts &&
