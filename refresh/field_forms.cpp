@@ -53,12 +53,15 @@ void FieldForms::startWhole(const Request& request, std::shared_ptr<const Conver
   const ConversionField& row = fieldRow(request.converting);
   const Kept& kept = kept_[request.converting];
   auto form = std::make_shared<std::optional<SplicedForm>>();
+  auto failure = std::make_shared<std::optional<CallFailure>>();
   runner_.run(
-      [&row, plain, previous = kept.form, aligned = kept.aligned, form](const StopFlag& stopped) {
+      [&row, plain, previous = kept.form, aligned = kept.aligned, form, failure](const StopFlag& stopped) {
         *form = convertSpliced(row.encode, row.splice, plain, previous.get(), &stopped, SPLICE_PIECE_LENGTH,
-                               aligned.get());
+                               aligned.get(), failure.get());
       },
-      [this, field = request.converting, whole = request.whole, form] { whole(keep(field, *form)); },
+      [this, field = request.converting, whole = request.whole, form, failure] {
+        whole(keep(field, *form), *failure);
+      },
       encodePriority(row), request.stop);
 }
 

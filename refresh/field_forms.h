@@ -31,7 +31,8 @@ class FieldForms {
     int converting;
     std::shared_ptr<StopFlag> stop;
     std::function<void(const FieldText& beginning)> firstScreen;
-    std::function<void(std::shared_ptr<const SplicedForm> form)> whole;
+    // The form, or none and why where that is known.
+    std::function<void(std::shared_ptr<const SplicedForm> form, std::optional<CallFailure> failure)> whole;
   };
   // Queues the conversions of one refresh in the order they should start.
   void refresh(const std::vector<Request>& requests, std::shared_ptr<const ConversionInput> plain);

@@ -183,13 +183,17 @@ std::optional<SplicedForm> splice(const Sequence& text, const Earlier& earlier, 
 std::optional<SplicedForm> convertInAlignment(const Conversion& conversion, Splice rule,
                                               std::shared_ptr<const ConversionInput> input, const Earlier& earlier,
                                               size_t alignment, const StopRequest* stop, size_t pieceLength,
-                                              size_t maxLength = SIZE_MAX) {
+                                              size_t maxLength = SIZE_MAX,
+                                              std::optional<CallFailure>* failure = nullptr) {
   std::optional<SplicedForm> form;
   if (!cutsInPieces(rule)) {
-    std::optional<FieldText> whole = tryConversion(conversion, *input, stop);
-    if (!whole) return std::nullopt;
+    std::variant<FieldText, CallFailure> whole = convert(conversion, *input, stop);
+    if (const auto* cause = std::get_if<CallFailure>(&whole)) {
+      if (failure) *failure = *cause;
+      return std::nullopt;
+    }
     form.emplace();
-    form->output = std::move(*whole);
+    form->output = std::move(std::get<FieldText>(whole));
   } else if (conversion.scriptEntry) {
     // A script call receives the text decoded from code page 936: cut that.
     const std::u16string& units = input->units();
@@ -236,11 +240,12 @@ void addTailSources(std::vector<const SplicedForm*>& sources, const AlignedForms
 std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice rule,
                                           std::shared_ptr<const ConversionInput> input,
                                           const SplicedForm* previous, const StopRequest* stop,
-                                          size_t pieceLength, const AlignedForms* aligned) {
+                                          size_t pieceLength, const AlignedForms* aligned,
+                                          std::optional<CallFailure>* failure) {
   Earlier earlier{previous, {}};
   if (previous) earlier.tailSources.push_back(previous);
   addTailSources(earlier.tailSources, aligned);
-  return convertInAlignment(conversion, rule, std::move(input), earlier, 0, stop, pieceLength);
+  return convertInAlignment(conversion, rule, std::move(input), earlier, 0, stop, pieceLength, SIZE_MAX, failure);
 }
 
 std::optional<FieldText> convertFirstPiece(const Conversion& conversion, Splice rule,

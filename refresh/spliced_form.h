@@ -59,12 +59,13 @@ inline constexpr size_t EDIT_PIECES_PER_PIECE = 8;
 // an earlier text by the same conversion, if any) and `aligned` (an earlier
 // text's forms in every alignment, if known) hold for the parts of the text an
 // edit did not touch. New pieces are about pieceLength long. Nothing when the
-// conversion fails.
+// conversion fails; where a form converted whole fails, *failure says why.
 std::optional<SplicedForm> convertSpliced(const Conversion& conversion, Splice splice,
                                           std::shared_ptr<const ConversionInput> input,
                                           const SplicedForm* previous, const StopRequest* stop = nullptr,
                                           size_t pieceLength = SPLICE_PIECE_LENGTH,
-                                          const AlignedForms* aligned = nullptr);
+                                          const AlignedForms* aligned = nullptr,
+                                          std::optional<CallFailure>* failure = nullptr);
 
 // The form of input's first piece alone, which begins its whole form: a long
 // text's first screen, shown before the rest is worked out. A conversion that

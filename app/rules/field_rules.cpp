@@ -57,7 +57,9 @@ void FieldRules::refreshFieldsExcept(const SourceKey& key) {
     requests.push_back({source, encode.stop, [this, encode, plain](const FieldText& beginning) {
                           deliverFirstScreen(encode, *plain, beginning);
                         },
-                        [this, encode](std::shared_ptr<const SplicedForm> form) { deliverEncode(encode, form); }});
+                        [this, encode](std::shared_ptr<const SplicedForm> form, std::optional<CallFailure> failure) {
+                          deliverEncode(encode, form, failure);
+                        }});
   }
   forms_.refresh(requests, plain);
 }
@@ -74,10 +76,12 @@ void FieldRules::deliverFirstScreen(const Encode& encode, const ConversionInput&
   }
 }
 
-void FieldRules::deliverEncode(const Encode& encode, const std::shared_ptr<const SplicedForm>& form) {
+void FieldRules::deliverEncode(const Encode& encode, const std::shared_ptr<const SplicedForm>& form,
+                               std::optional<CallFailure> failure) {
   for (int number : encode.fields) {
     if (fields_[number].pending != encode.stop) continue;
     setPending(number, nullptr);
+    if (activity_) activity_->showFailure(number, form ? std::nullopt : failure);
     writing_ = number;
     if (!form)
       window_.setFieldText(number, FieldText{});

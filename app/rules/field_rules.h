@@ -83,7 +83,8 @@ class FieldRules : public FieldEvents {
     std::shared_ptr<StopFlag> stop;
   };
   void deliverFirstScreen(const Encode& encode, const ConversionInput& plain, const FieldText& beginning);
-  void deliverEncode(const Encode& encode, const std::shared_ptr<const SplicedForm>& form);
+  void deliverEncode(const Encode& encode, const std::shared_ptr<const SplicedForm>& form,
+                     std::optional<CallFailure> failure);
   void startDecode(int field);
   void deliverDecode(int field, const FieldText& plain);
   void forget(int field);

@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <optional>
+
+#include "codec_host/codec_host.h"
 
 #include "native/field_text.h"
 
@@ -26,6 +29,9 @@ class FieldActivity {
  public:
   virtual ~FieldActivity() = default;
   virtual void showPending(int field, bool pending) = 0;
+  // Why a field was left empty (its form cannot hold the text, say); none
+  // once it shows a form.
+  virtual void showFailure(int /*field*/, std::optional<CallFailure> /*failure*/) {}
 };
 
 // The events a window raises.

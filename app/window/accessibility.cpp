@@ -191,6 +191,14 @@ void reportWaiting(FieldEdit* field) {
   QAccessible::updateAccessibility(&event);
 }
 
+void describeField(FieldEdit* field, const ConversionField& row, const QString& why) {
+  const QString description = why.isEmpty() ? fieldExplanation(row) : why + ". " + fieldExplanation(row);
+  if (field->accessibleDescription() == description) return;
+  field->setAccessibleDescription(description);
+  QAccessibleEvent changed(field, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
 void makeAccessible(const AccessibleWindow& parts) {
   static const bool installed = (QAccessible::installFactory(windowAccessibles), true);
   (void)installed;
@@ -198,7 +206,7 @@ void makeAccessible(const AccessibleWindow& parts) {
     FieldEdit* field = parts.fields.at(static_cast<size_t>(row.number - 1));
     QLabel* label = parts.labels.at(static_cast<size_t>(row.number - 1));
     field->setAccessibleName(fieldName(row));
-    field->setAccessibleDescription(fieldExplanation(row));
+    describeField(field, row, {});
     // Hovering the field explains it as hovering its label does; Shift+F1 is
     // the editor's own "What's this".
     field->setToolTip(label->toolTip());

@@ -33,6 +33,10 @@ void makeAccessible(const AccessibleWindow& parts);
 // Tells assistive technology that a field started or stopped waiting.
 void reportWaiting(FieldEdit* field);
 
+// A field's description: its explanation, and why it is empty where it is
+// left empty (`why`, or nothing).
+void describeField(FieldEdit* field, const ConversionField& row, const QString& why);
+
 // The fields in the order Tab visits them: by column, then from the top.
 std::array<int, FIELD_COUNT> tabOrder();
 

@@ -193,6 +193,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         marker_->selectionMoved(edit->number());
       break;
     }
+    case QEvent::FocusIn:
+      // A field left empty says why where the user looks.
+      if (auto* edit = qobject_cast<FieldEdit*>(watched); edit && !emptyBecause_[edit->number()].isEmpty())
+        linkBox_->showNotice(emptyBecause_[edit->number()], edit->number());
+      break;
     default:
       break;
   }
@@ -204,6 +209,16 @@ void MainWindow::showPending(int number, bool pending) {
   view(number).setWaiting(pending);
   if (changed) reportWaiting(field(number));
   marker_->textShown(number);
+}
+
+void MainWindow::showFailure(int number, std::optional<CallFailure> failure) {
+  QString& why = emptyBecause_[number];
+  why = failure ? emptyFieldNotice(fieldRow(number), *failure) : QString();
+  describeField(field(number), fieldRow(number), why);
+  if (why.isEmpty())
+    linkBox_->dropNoticeAbout(number);
+  else if (field(number)->hasFocus())
+    linkBox_->showNotice(why, number);
 }
 
 void MainWindow::postToWindowThread(std::function<void()> call) {

@@ -39,6 +39,9 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
 
   // A field waiting for its result shows its old text greyed.
   void showPending(int field, bool pending) override;
+  // A field left empty says why in its description, and in the link box
+  // while it has the focus.
+  void showFailure(int field, std::optional<CallFailure> failure) override;
 
   // Runs call on the window's thread, from any thread; dropped if the window
   // is gone by then.
@@ -73,6 +76,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   QTimer* fillTimer_ = nullptr;
   ConversionRunner* hintRunner_ = nullptr;
   SelectionMarker* marker_ = nullptr;
+  // Why each field is empty, where it was left empty; by field number.
+  std::array<QString, FIELD_COUNT + 1> emptyBecause_;
   // The window writes a field: the caret it moves is none of the user's.
   bool writing_ = false;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/window/field_tips.h"
 #include "display/field_display.h"
 
 namespace varnelo {
@@ -37,6 +38,27 @@ QString replacedCharactersNotice(std::u16string_view replaced) {
                                           : "%1 (%2) and other characters are not in code page 936: %3 characters shown as \"?\"";
   const QString notice = QCoreApplication::translate(NOTICES_CONTEXT, sentence).arg(shown, codePoint(value));
   return lost.size() == 1 ? notice : notice.arg(lost.size());
+}
+
+QString emptyFieldNotice(const ConversionField& row, CallFailure failure) {
+  const char* sentence = nullptr;
+  switch (failure) {
+    case CallFailure::TooLongForForm:
+      sentence = "%1 is empty: the text is too long for this form";
+      break;
+    case CallFailure::ScriptError:
+      sentence = "%1 is empty: its conversion failed on this text";
+      break;
+    case CallFailure::MemoryCap:
+      sentence = "%1 is empty: the conversion ran out of memory";
+      break;
+    case CallFailure::EngineFailure:
+      sentence = "%1 is empty: the script engine failed";
+      break;
+    case CallFailure::Stopped:
+      return {};
+  }
+  return QCoreApplication::translate(NOTICES_CONTEXT, sentence).arg(fieldName(row));
 }
 
 }  // namespace varnelo

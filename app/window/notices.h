@@ -2,6 +2,8 @@
 #include <QString>
 #include <string_view>
 
+#include "registry/field_registry.h"
+
 namespace varnelo {
 
 // The translation context of the link box's notices, in translations/varnelo_*.ts.
@@ -12,5 +14,9 @@ inline constexpr const char* NOTICES_CONTEXT = "Notices";
 // and how many became "?". `replaced` is what the field showed before; empty
 // when none of it became "?" (a paragraph separator turned line break, say).
 QString replacedCharactersNotice(std::u16string_view replaced);
+
+// Why a field was left empty: "6 Punycode is empty: the text is too long
+// for this form". Nothing for a conversion that was only stopped.
+QString emptyFieldNotice(const ConversionField& row, CallFailure failure);
 
 }  // namespace varnelo

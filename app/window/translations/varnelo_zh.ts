@@ -165,5 +165,21 @@
         <source>%1 (%2) and other characters are not in code page 936: %3 characters shown as &quot;?&quot;</source>
         <translation>%1（%2）等字符不在代码页 936 中：%3 个字符显示为“?”</translation>
     </message>
+    <message>
+        <source>%1 is empty: the text is too long for this form</source>
+        <translation>%1 为空：文本太长，此形式无法容纳</translation>
+    </message>
+    <message>
+        <source>%1 is empty: its conversion failed on this text</source>
+        <translation>%1 为空：此文本的转换失败</translation>
+    </message>
+    <message>
+        <source>%1 is empty: the conversion ran out of memory</source>
+        <translation>%1 为空：转换超出了内存限制</translation>
+    </message>
+    <message>
+        <source>%1 is empty: the script engine failed</source>
+        <translation>%1 为空：脚本引擎出错</translation>
+    </message>
 </context>
 </TS>

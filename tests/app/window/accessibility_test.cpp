@@ -260,6 +260,32 @@ TEST_F(AccessibilityTest, ACharacterShownAsAQuestionMarkIsToldOf) {
             QString::fromUtf8("가 (U+AC00) and other characters are not in code page 936: 2 characters shown as \"?\""));
 }
 
+// A field left empty because its form cannot hold the text says why: in its
+// description, and in the link box while it has the focus.
+TEST_F(AccessibilityTest, AFieldLeftEmptySaysWhy) {
+  const FieldText overflowing = FieldText(32845, 'a') + "\xA3\xA4";  // past Punycode's bound
+  window.field(1)->setFocus();
+  window.setFieldText(1, overflowing);
+  QTest::keyRelease(window.field(1), Qt::Key_A);
+  runner.arrive();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window.getFieldText(6), "");
+  const QString why = "6 Punycode is empty: the text is too long for this form";
+  EXPECT_TRUE(accessible(window.field(6))->text(QAccessible::Description).startsWith(why + ". "));
+  EXPECT_NE(window.linkBox()->spoken(), why);
+  window.field(6)->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.linkBox()->spoken(), why);
+
+  window.field(1)->setFocus();
+  window.setFieldText(1, "short");
+  QTest::keyRelease(window.field(1), Qt::Key_A);
+  runner.arrive();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(accessible(window.field(6))->text(QAccessible::Description).toStdString(), fieldRow(6).about);
+  EXPECT_NE(window.linkBox()->spoken(), why);
+}
+
 TEST(ReplacedCharactersNotice, NamesTheFirstCharacterAndCountsThemAll) {
   const struct {
     const char* replaced;
