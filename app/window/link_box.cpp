@@ -15,6 +15,9 @@ template <class... Ways>
 struct Overloaded : Ways... {
   using Ways::operator()...;
 };
+// clang 14 deduces no aggregate's template arguments without it.
+template <class... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;
 
 LinkBox::Content asContent(const LinkBox::Told& told) {
   return std::visit([](const auto& shown) -> LinkBox::Content { return shown; }, told);

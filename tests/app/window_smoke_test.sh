@@ -47,22 +47,21 @@ fi
 echo "ok: field 1 holds the Chinese and ASCII text entered"
 passes=1
 
-# Copying from a field means keys in it, and every key release there decodes
-# the field into field 1. So each read is followed by a look at field 1, which
-# must hold the field's decoding; where that is not the typed text (a
-# conversion that does not come back), the text is entered again.
+# Copying from a field means keys in it (a click, Ctrl+A, Ctrl+C) that change
+# nothing there: they decode nothing, so field 1 still holds the typed text.
 for field in 9 11 13 18; do
   encoded=$("$convert" -n encode "$field" "$text")
   want=$(as_shown "$encoded")
   check "field $field is 'encode $field' of field 1" "$(read_field "$field" "$want")" "$want"
-  want_plain=$(as_shown "$("$convert" -n decode "$field" "$encoded")")
-  plain=$(read_field 1 "$want_plain")
-  check "copying from field $field put 'decode $field' of it into field 1" "$plain" "$want_plain"
-  if [[ $plain != "$text" ]]; then
-    echo "note: field $field's decoding of its own text is '$plain', not the typed text"
-    enter_text 1 "$text" || exit 1
-  fi
+  check "copying from field $field left field 1 as it was" "$(read_field 1 "$text")" "$text"
 done
+
+# Line breaks of every kind are bytes the user did not touch: the LF and the
+# CR LF that a decode gave field 1 stay as they are when it is typed into.
+type_into_field 9 "YQpiDQpj"
+click_field 1 && xdotool key --clearmodifiers ctrl+End && xdotool type --clearmodifiers --delay 80 -- "x"
+check "typing at the end of field 1 keeps the LF and the CR LF before it" "$(read_field 18 "610A620D0A6378")" \
+  "610A620D0A6378"
 
 # Typing into a converter field: field 1 follows.
 for typed in "9 5Lit5paHIFZhcm5lbG8=" "13 %u4E2D%u6587%20Varnelo"; do
