@@ -83,9 +83,17 @@ FieldText displayToFieldText(std::u16string_view shown, std::u16string_view line
 }
 
 FieldText editedFieldText(std::string_view old, std::u16string_view shown,
-                          const std::vector<std::u16string_view>& lineBreaks, std::u16string_view lineBreak) {
+                          const std::vector<std::u16string_view>& lineBreaks, std::u16string_view lineBreak,
+                          std::optional<size_t> caret) {
   const std::u16string oldShown = fieldTextToDisplay(FieldText(old));
   auto [prefix, suffix] = commonEnds(shown, std::u16string_view(oldShown));
+  if (caret) {
+    // The common end goes back no further than the caret, and first.
+    const size_t shorter = std::min(shown.size(), oldShown.size());
+    suffix = commonEnding(shown.data() + shown.size(), oldShown.data() + oldShown.size(),
+                          std::min(shorter, shown.size() - std::min(*caret, shown.size())));
+    prefix = commonBeginning(shown.data(), oldShown.data(), shorter - suffix);
+  }
   // A break the user gave bytes is theirs, even where it shows as before.
   size_t breakNumber = 0;
   for (size_t i = 0; i < shown.size(); ++i) {

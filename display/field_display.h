@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,9 +25,13 @@ FieldText displayToFieldText(std::u16string_view shown, std::u16string_view line
 // with them); in between, each line break is the bytes lineBreaks gives it
 // (one entry per LF in `shown`; empty entries, or none at all, for breaks
 // the user gave no bytes), else lineBreak, and the rest as
-// displayToFieldText makes it.
+// displayToFieldText makes it. `caret`, where the user's caret stands in
+// `shown` after the change, says which old bytes stay where either end could
+// keep them (a new break beside an old one of another kind): what follows the
+// caret is the old text that followed the change.
 FieldText editedFieldText(std::string_view old, std::u16string_view shown,
-                          const std::vector<std::u16string_view>& lineBreaks, std::u16string_view lineBreak);
+                          const std::vector<std::u16string_view>& lineBreaks, std::u16string_view lineBreak,
+                          std::optional<size_t> caret = std::nullopt);
 
 // How many units fieldTextToDisplay gives for a field text, without making it.
 size_t displayLength(std::string_view text);

@@ -101,12 +101,13 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
-  QObject::connect(document(), &QTextDocument::undoCommandAdded, this, [this] { addedUndoStep_ = true; });
   QObject::connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
     keepJoins(position, removed, added);
+    if (inserting_ && added > 0) keepLineBreaksOf(inserting_->first, std::exchange(inserting_, std::nullopt)->second);
     const int fromEnd = std::max(document()->characterCount() - (position + added), 0);
     changedFromEnd_ = changedFrom_ < 0 ? fromEnd : std::min(changedFromEnd_, fromEnd);
     changedFrom_ = changedFrom_ < 0 ? position : std::min(changedFrom_, position);
+    caretAfterChanges_ = textCursor().position();
   });
 }
 
@@ -130,9 +131,15 @@ void FieldEdit::keepJoins(int position, int removed, int added) {
   const int state = continues ? CONTINUES_LINE : -1;
   if ((block.userState() == CONTINUES_LINE) != continues || (removed > 0 && block.userState() != state))
     block.setUserState(state);
-  for (block = block.next(); block.isValid() && block.position() <= position + added; block = block.next())
+  // A block the change starts may carry the state of the block it split
+  // (Enter at a block's start moves that block on): only a paste gives a
+  // new break its bytes, once it is in (keepLineBreaksOf).
+  for (block = block.next(); block.isValid() && block.position() <= position + added; block = block.next()) {
     if (block.userState() == CONTINUES_LINE)
       joins_.insert(std::lower_bound(joins_.begin(), joins_.end(), block.position()), block.position());
+    else if (block.userState() != -1)
+      block.setUserState(-1);
+  }
 }
 
 std::optional<std::pair<int, int>> FieldEdit::changesSinceForgotten() const {
@@ -142,16 +149,27 @@ std::optional<std::pair<int, int>> FieldEdit::changesSinceForgotten() const {
   return std::pair{from, std::max(from, end + 1 - changedFromEnd_)};
 }
 
+// An undo adds a redo step; a redo takes one, leaving some (a new edit takes
+// them all, so the redo of the last step is told only by its key).
 bool FieldEdit::undoneOrRedoneSinceForgotten() const {
   const int redoSteps = document()->availableRedoSteps();
-  return redoSteps > redoStepsWhenForgotten_ || (redoSteps < redoStepsWhenForgotten_ && !addedUndoStep_);
+  return undoKeyPressed_ || redoSteps > redoStepsWhenForgotten_ ||
+         (redoSteps > 0 && redoSteps < redoStepsWhenForgotten_);
 }
 
 void FieldEdit::forgetChanges() {
+  // The bytes read hold the breaks a paste gave: the blocks keep no kinds
+  // that a later edit (Enter at a block's edge moves a block's state on)
+  // could take for its own.
+  if (const auto changed = changesSinceForgotten())
+    for (QTextBlock block = document()->findBlock(changed->first); block.isValid() && block.position() <= changed->second;
+         block = block.next())
+      if (!lineBreakOfState(block.userState()).empty()) block.setUserState(-1);
   changedFrom_ = -1;
   changedFromEnd_ = 0;
+  caretAfterChanges_ = -1;
   redoStepsWhenForgotten_ = document()->availableRedoSteps();
-  addedUndoStep_ = false;
+  undoKeyPressed_ = false;
 }
 
 // A document position shows after every character before it but the joins:
@@ -329,17 +347,23 @@ void FieldEdit::insertFromMimeData(const QMimeData* source) {
   const int at = textCursor().selectionStart();
   if (hasLineLongerThan(text, LONGEST_LINE_PASTED_WHOLE)) {
     insertInPieces(text);
-  } else if (inDrop_) {
-    // A drop inserts inside an edit block, where the editor would bring the
-    // caret into view on a layout the change has not reached yet (a crash
-    // when the text dropped near a line's end carries the caret past its
-    // old end): the text goes in as plain text, and the drop brings the
-    // caret into view once the block is done.
-    textCursor().insertText(text);
+    keepLineBreaksOf(at, text);
   } else {
-    QPlainTextEdit::insertFromMimeData(source);
+    // The breaks get their bytes as the change is reported, before anyone
+    // reads the field (a drop reports it only when its edit block ends).
+    inserting_ = {at, text};
+    if (inDrop_) {
+      // A drop inserts inside an edit block, where the editor would bring the
+      // caret into view on a layout the change has not reached yet (a crash
+      // when the text dropped near a line's end carries the caret past its
+      // old end): the text goes in as plain text, and the drop brings the
+      // caret into view once the block is done.
+      textCursor().insertText(text);
+    } else {
+      QPlainTextEdit::insertFromMimeData(source);
+      inserting_.reset();
+    }
   }
-  keepLineBreaksOf(at, text);
   emit pasted(number_);
 }
 
@@ -361,6 +385,7 @@ void FieldEdit::dropEvent(QDropEvent* event) {
   inDrop_ = true;
   QPlainTextEdit::dropEvent(event);
   inDrop_ = false;
+  inserting_.reset();
 }
 
 void FieldEdit::stepOverJoin(const QKeyEvent* event) {
@@ -385,6 +410,7 @@ void FieldEdit::stepOverJoin(const QKeyEvent* event) {
 
 void FieldEdit::keyPressEvent(QKeyEvent* event) {
   stepOverJoin(event);
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) undoKeyPressed_ = true;
   inKeyPress_ = true;
   QPlainTextEdit::keyPressEvent(event);
   inKeyPress_ = false;

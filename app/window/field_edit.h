@@ -55,6 +55,10 @@ class FieldEdit : public QPlainTextEdit {
   // The document positions [from, to) outside which nothing has changed
   // since forgetChanges(); none if nothing has.
   std::optional<std::pair<int, int>> changesSinceForgotten() const;
+  // Where the caret stood after the last of those changes.
+  std::optional<int> caretAfterChanges() const {
+    return caretAfterChanges_ < 0 ? std::nullopt : std::optional(caretAfterChanges_);
+  }
   // Whether an undo or a redo has changed the text since forgetChanges().
   bool undoneOrRedoneSinceForgotten() const;
   void forgetChanges();
@@ -102,15 +106,17 @@ class FieldEdit : public QPlainTextEdit {
   // before the document's end.
   int changedFrom_ = -1;
   int changedFromEnd_ = 0;
-  // The redo steps there were at forgetChanges(), and whether an edit has
-  // added a step to the history since: an undo adds a redo step, a redo
-  // takes one without a new edit.
+  int caretAfterChanges_ = -1;
+  // The redo steps there were at forgetChanges(), and whether an undo or
+  // redo key was pressed since.
   int redoStepsWhenForgotten_ = 0;
-  bool addedUndoStep_ = false;
+  bool undoKeyPressed_ = false;
   // The document positions of the blocks that continue the line before them.
   std::vector<int> joins_;
   bool inKeyPress_ = false;
   bool inDrop_ = false;
+  // Where a paste or drop puts what text, until its change is reported.
+  std::optional<std::pair<int, QString>> inserting_;
 };
 
 }  // namespace varnelo

@@ -108,8 +108,12 @@ FieldText FieldView::readBack(bool* shownAsHeld) {
   }
   std::vector<std::u16string_view> lineBreaks;
   const std::u16string middle = edit_->textBetween(changed.first, changed.second, &lineBreaks).toStdU16String();
+  std::optional<size_t> caret;
+  if (const std::optional<int> position = edit_->caretAfterChanges())
+    caret = static_cast<size_t>(std::max<qsizetype>(
+        edit_->shownOffsetOf(std::clamp(*position, changed.first, changed.second)) - edit_->shownOffsetOf(changed.first), 0));
   const FieldText middleBytes =
-      editedFieldText(std::string_view(old).substr(start, end - start), middle, lineBreaks, lineBreakOf(old));
+      editedFieldText(std::string_view(old).substr(start, end - start), middle, lineBreaks, lineBreakOf(old), caret);
   FieldText text;
   text.reserve(start + (old.size() - end) + middleBytes.size());
   text.append(old, 0, start);

@@ -12,6 +12,7 @@
 #include "app/window/field_view.h"
 #include "app/window/main_window.h"
 #include "display/field_display.h"
+#include "tests/app/window/user_session.h"
 
 namespace varnelo {
 namespace {
@@ -62,12 +63,25 @@ const Edit EDITS[] = {
        QTest::keyClick(t.field1(), Qt::Key_Return);
      },
      "a\nb\n"},
+    {"EnterBeforeALoneCrLeavesItAfterTheCaret", "a\r\n\rb\r\n",
+     [](UntouchedBytes& t) {
+       t.caretAt(2);
+       QTest::keyClick(t.field1(), Qt::Key_Return);
+     },
+     "a\r\n\r\n\rb\r\n"},
     {"APasteKeepsItsOwnBreaks", "a\r\nb",
      [](UntouchedBytes& t) {
        t.field1()->moveCursor(QTextCursor::End);
        t.paste("1\r2\n3\r\n4");
      },
      "a\r\nb1\r2\n3\r\n4"},
+    {"ADropKeepsItsOwnBreaks", "a\r\nb",
+     [](UntouchedBytes& t) {
+       t.field1()->moveCursor(QTextCursor::End);
+       dropText(t.field1(), t.field1()->cursorRect().center(), "1\n2\r\n3\r4");
+       QCoreApplication::processEvents();
+     },
+     "a\r\nb1\n2\r\n3\r4"},
     {"APasteOverTheSameTextStillGivesItsBreaks", "a\r\nb",
      [](UntouchedBytes& t) {
        t.field1()->selectAll();
