@@ -426,16 +426,22 @@ bool UserSession::drop(int field) {
   // The editor's own hit test of a drop may land a line from what
   // cursorForPosition gives for the same point (in a scrolled long line): the
   // text must go in whole, at one place, near where the texts part. The
-  // editor shows it as given until the field is read.
+  // editor shows it as given until the field is read, and leaves the caret
+  // after it: that tells where it went where the texts alone cannot (a line
+  // break dropped beside another).
   const QString now = edit->shownText(), dropped = asShown(text);
+  const auto landsAt = [&](qsizetype place) { return before.left(place) + dropped + before.mid(place) == now; };
   qsizetype parting = 0;
   while (parting < before.size() && parting < now.size() && before[parting] == now[parting]) ++parting;
-  qsizetype landed = parting;
-  for (qsizetype place = std::max<qsizetype>(parting - dropped.size(), 0); place <= parting; ++place)
-    if (before.left(place) + dropped + before.mid(place) == now) {
-      landed = place;
-      break;
-    }
+  qsizetype landed = edit->shownOffsetOf(edit->textCursor().selectionEnd()) - dropped.size();
+  if (landed < 0 || !landsAt(landed)) {
+    landed = parting;
+    for (qsizetype place = std::max<qsizetype>(parting - dropped.size(), 0); place <= parting; ++place)
+      if (landsAt(place)) {
+        landed = place;
+        break;
+      }
+  }
   const FieldText middle = givenBytes(text, lineBreakOf(beforeBytes));
   if (!afterEdit(field, false, readOnly, beforeBytes, edited(beforeBytes, landed, landed, middle))) return false;
   if (field == PLAIN_TEXT_FIELD && !readOnly) lastPaste_ = bytesOf(PLAIN_TEXT_FIELD);
