@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests, under Wine (scripts/windows --test runs them):
-#   1. the unit tests of everything below the window, cross-built;
+#   1. the unit tests of everything below the window, and the window's
+#      accessibility tests, cross-built;
 #   2. varnelo-convert.exe against the Linux varnelo-convert, byte for byte,
 #      on the command line's cases;
 #   3. the window smoke test on varnelo.exe from the zip's folder, on a
@@ -34,9 +35,15 @@ part "Unit tests under Wine"
 # Under load Wine now and then ends a program it has just started, at once
 # and with no output: a test that fails runs a second time, and fails only
 # if it fails again.
-WINEPATH=$(winepath -w "$stage") ctest --test-dir "$out/cross" --output-on-failure --timeout 300 \
-  --repeat until-pass:2 ||
-  failed "unit tests"
+# The window's accessibility tests show the window: the tests run on a
+# private X server.
+(
+  source "$source_dir/scripts/lib/window_session.sh"
+  trap end_session EXIT
+  start_display || exit 1
+  WINEPATH=$(winepath -w "$stage") ctest --test-dir "$out/cross" --output-on-failure --timeout 300 \
+    --repeat until-pass:2
+) || failed "unit tests"
 
 part "varnelo-convert.exe against Linux"
 "$source_dir/tests/windows/compare_convert.sh" "$host/tests/print_convert_cases" \
@@ -52,9 +59,9 @@ got=$(wine "$stage/varnelo-convert.exe" --raw -n decode 字节集 '{214,208}' 2>
 part "Window smoke test on varnelo.exe"
 # Qt's platform on Windows is its own; the session's xcb would not load.
 wine_launcher=(env QT_QPA_PLATFORM=windows wine)
-# The console programs above ran without a display, and a Wine server they
-# leave behind keeps a desktop without one for a few seconds: a window started
-# meanwhile never reaches the X server. Wait for it to end.
+# The programs above ran without a display or on one that has ended, and a
+# Wine server they leave behind keeps their desktop for a few seconds: a
+# window started meanwhile never reaches the X server. Wait for it to end.
 wineserver -w
 bash "$source_dir/tests/app/window_smoke_test.sh" "$stage/varnelo.exe" "$host/varnelo-convert" \
   "$source_dir" "${wine_launcher[@]}" || failed "window smoke test"
