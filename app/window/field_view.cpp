@@ -112,8 +112,11 @@ FieldText FieldView::readBack(bool* shownAsHeld) {
   if (const std::optional<int> position = edit_->caretAfterChanges())
     caret = static_cast<size_t>(std::max<qsizetype>(
         edit_->shownOffsetOf(std::clamp(*position, changed.first, changed.second)) - edit_->shownOffsetOf(changed.first), 0));
-  const FieldText middleBytes =
-      editedFieldText(std::string_view(old).substr(start, end - start), middle, lineBreaks, lineBreakOf(old), caret);
+  // The text's own kind of break is looked for in the whole text only when
+  // the stretch holds a break: a keystroke costs no walk of megabytes.
+  const bool holdsBreak = middle.find_first_of(u"\n\u2028\u2029") != std::u16string::npos;
+  const FieldText middleBytes = editedFieldText(std::string_view(old).substr(start, end - start), middle, lineBreaks,
+                                                holdsBreak ? lineBreakOf(old) : u"", caret);
   FieldText text;
   text.reserve(start + (old.size() - end) + middleBytes.size());
   text.append(old, 0, start);
