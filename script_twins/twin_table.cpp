@@ -4,11 +4,25 @@
 #include <array>
 #include <utility>
 
+#include "script_twins/character_escapes.h"
+#include "script_twins/engine_escape.h"
+#include "script_twins/punycode.h"
+
 namespace varnelo {
 namespace {
 
 // One row per entry point that has a twin.
-constexpr std::array<std::pair<std::string_view, ScriptTwin>, 0> TWINS{};
+constexpr std::array<std::pair<std::string_view, ScriptTwin>, 9> TWINS{{
+    {"escapeToUtf16", twin::escapeToUtf16},
+    {"unescapeFromUtf16", twin::unescapeFromUtf16},
+    {"escapeToUtf32", twin::escapeToUtf32},
+    {"unescapeFromUtf32", twin::unescapeFromUtf32},
+    {"escapeToNumRef", twin::escapeToNumRef},
+    {"unescapeFromNumRef", twin::unescapeFromNumRef},
+    {"escapeToPunyCode", twin::escapeToPunyCode},
+    {"escape", twin::escape},
+    {"unescape", twin::unescape},
+}};
 
 }  // namespace
 
