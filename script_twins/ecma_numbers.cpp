@@ -80,20 +80,21 @@ double readInteger(std::u16string_view text, int radix) {
 }
 
 char16_t toUint16(double value) {
+  if (value >= 0 && value < 65536) return static_cast<char16_t>(value);
   if (!std::isfinite(value)) return 0;
   double wrapped = std::fmod(std::trunc(value), 65536.0);
   if (wrapped < 0) wrapped += 65536.0;
   return static_cast<char16_t>(wrapped);
 }
 
-void appendDigits(std::u16string& out, uint32_t value, int radix) {
+void putDigits(UnitWriter& out, uint32_t value, int radix) {
   char16_t digits[10];
   int count = 0;
   do {
     digits[count++] = u"0123456789ABCDEF"[value % radix];
     value /= radix;
   } while (value != 0);
-  while (count > 0) out += digits[--count];
+  while (count > 0) out.put(digits[--count]);
 }
 
 }  // namespace varnelo

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "script_twins/unit_writer.h"
+
 namespace varnelo {
 
 // The Number the library's parseInteger reads at the start of text in radix
@@ -18,6 +20,6 @@ double readInteger(std::u16string_view text, int radix);
 char16_t toUint16(double value);
 
 // The unsigned integer in radix 10 or 16, upper-case digits, no leading zeros.
-void appendDigits(std::u16string& out, uint32_t value, int radix);
+void putDigits(UnitWriter& out, uint32_t value, int radix);
 
 }  // namespace varnelo

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "script_twins/unit_writer.h"
+
 namespace varnelo::twin {
 namespace {
 
@@ -37,24 +39,22 @@ int hexRun(std::u16string_view text, size_t count) {
 }  // namespace
 
 TwinResult escape(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  std::u16string out;
-  out.reserve(text.size() * 3);
+  UnitWriter out(text.size() * 6);
   for (char16_t unit : text) {
     if (unit < 0x80 && UNCHANGED[unit]) {
-      out += unit;
+      out.put(unit);
     } else if (unit < 0x100) {
-      out += {u'%', HEX_DIGITS[unit >> 4], HEX_DIGITS[unit & 0xF]};
+      out.put({u'%', HEX_DIGITS[unit >> 4], HEX_DIGITS[unit & 0xF]});
     } else {
-      out += {u'%', u'u', HEX_DIGITS[unit >> 12], HEX_DIGITS[(unit >> 8) & 0xF], HEX_DIGITS[(unit >> 4) & 0xF],
-              HEX_DIGITS[unit & 0xF]};
+      out.put({u'%', u'u', HEX_DIGITS[unit >> 12], HEX_DIGITS[(unit >> 8) & 0xF], HEX_DIGITS[(unit >> 4) & 0xF],
+               HEX_DIGITS[unit & 0xF]});
     }
   }
-  return out;
+  return std::move(out).finish();
 }
 
 TwinResult unescape(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  std::u16string out;
-  out.reserve(text.size());
+  UnitWriter out(text.size());
   for (size_t at = 0; at < text.size(); ++at) {
     char16_t unit = text[at];
     if (unit == u'%') {
@@ -68,9 +68,9 @@ TwinResult unescape(std::u16string_view text, std::u16string_view, std::u16strin
         at += 2;
       }
     }
-    out += unit;
+    out.put(unit);
   }
-  return out;
+  return std::move(out).finish();
 }
 
 }  // namespace varnelo::twin

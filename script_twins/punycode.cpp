@@ -1,21 +1,21 @@
 #include "script_twins/punycode.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "script_twins/unicode_core.h"
+#include "script_twins/unit_writer.h"
 
 namespace varnelo::twin {
 namespace {
 
-constexpr int64_t BASE = 36;
-constexpr int64_t TMIN = 1;
-constexpr int64_t TMAX = 26;
-constexpr int64_t SKEW = 38;
-constexpr int64_t DAMP = 700;
-constexpr int64_t INITIAL_BIAS = 72;
-constexpr int64_t INITIAL_N = 0x80;
+constexpr uint32_t BASE = 36;
+constexpr uint32_t TMIN = 1;
+constexpr uint32_t TMAX = 26;
+constexpr uint32_t SKEW = 38;
+constexpr uint32_t DAMP = 700;
+constexpr uint32_t INITIAL_BIAS = 72;
+constexpr char32_t INITIAL_N = 0x80;
 constexpr int64_t MAXINT = 2147483647;  // the bound of the overflow test
 
 int64_t floorDivide(int64_t dividend, int64_t divisor) {
@@ -23,12 +23,12 @@ int64_t floorDivide(int64_t dividend, int64_t divisor) {
   return quotient * divisor > dividend ? quotient - 1 : quotient;
 }
 
-char16_t encodeDigit(int64_t digit) { return static_cast<char16_t>(digit < 26 ? u'a' + digit : u'0' + digit - 26); }
-
-int64_t adapt(int64_t delta, int64_t points, bool first) {
+// delta stays below 2^32: the overflow test keeps it within MAXINT before
+// each code point's occurrences add at most the text's length to it.
+uint32_t adapt(uint32_t delta, uint32_t points, bool first) {
   delta = first ? delta / DAMP : delta / 2;
   delta += delta / points;
-  int64_t k = 0;
+  uint32_t k = 0;
   while (delta > ((BASE - TMIN) * TMAX) / 2) {
     delta /= BASE - TMIN;
     k += BASE;
@@ -36,90 +36,111 @@ int64_t adapt(int64_t delta, int64_t points, bool first) {
   return k + ((BASE - TMIN + 1) * delta) / (delta + SKEW);
 }
 
-void appendVariableInteger(std::u16string& out, int64_t q, int64_t bias) {
-  for (int64_t k = BASE;; k += BASE) {
-    const int64_t t = k <= bias ? TMIN : k >= bias + TMAX ? TMAX : k - bias;
-    if (q < t) break;
-    out += encodeDigit(t + (q - t) % (BASE - t));
-    q = (q - t) / (BASE - t);
-  }
-  out += encodeDigit(q);
+void putDigit(UnitWriter& out, uint32_t digit) {
+  out.put(static_cast<char16_t>(digit < 26 ? u'a' + digit : u'0' + digit - 26));
 }
 
-// Counts, over input positions, which positions hold code points already
-// passed (below the current n); counts the marked positions before a position.
-class PositionCounts {
- public:
-  explicit PositionCounts(size_t size) : tree_(size + 1, 0) {}
-  void mark(size_t position) {
-    for (size_t i = position + 1; i < tree_.size(); i += i & -i) ++tree_[i];
+void putVariableInteger(UnitWriter& out, uint32_t q, uint32_t bias) {
+  for (uint32_t k = BASE;; k += BASE) {
+    const uint32_t t = k <= bias ? TMIN : k >= bias + TMAX ? TMAX : k - bias;
+    if (q < t) break;
+    putDigit(out, t + (q - t) % (BASE - t));
+    q = (q - t) / (BASE - t);
   }
-  int64_t before(size_t position) const {
-    int64_t count = 0;
-    for (size_t i = position; i > 0; i -= i & -i) count += tree_[i];
-    return count;
-  }
+  putDigit(out, q);
+}
 
- private:
-  std::vector<uint32_t> tree_;
-};
+// The indexes 0 to values.size() - 1, stably ordered by their value: two
+// counting passes of 11 bits each (a code point has at most 21).
+std::vector<uint32_t> orderByValue(const std::vector<char32_t>& values) {
+  std::vector<uint32_t> order(values.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<uint32_t> sorted(values.size());
+  for (int shift : {0, 11}) {
+    std::vector<uint32_t> starts(0x801, 0);
+    for (char32_t value : values) ++starts[((value >> shift) & 0x7FF) + 1];
+    for (size_t j = 1; j < starts.size(); ++j) starts[j] += starts[j - 1];
+    for (uint32_t index : order) sorted[starts[(values[index] >> shift) & 0x7FF]++] = index;
+    order.swap(sorted);
+  }
+  return order;
+}
+
+// For each value, how many values before it are smaller: a Fenwick tree over
+// the values' ranks, filled from left to right.
+std::vector<uint32_t> smallerBefore(const std::vector<char32_t>& values, const std::vector<uint32_t>& order) {
+  std::vector<uint32_t> rank(values.size());
+  uint32_t ranks = 0;
+  for (size_t j = 0; j < order.size(); ++j) {
+    if (j > 0 && values[order[j]] != values[order[j - 1]]) ++ranks;
+    rank[order[j]] = ranks;
+  }
+  std::vector<uint32_t> tree(ranks + 2, 0);
+  std::vector<uint32_t> smaller(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    uint32_t count = 0;
+    for (size_t k = rank[i]; k > 0; k -= k & -k) count += tree[k];
+    smaller[i] = count;
+    for (size_t k = rank[i] + 1; k < tree.size(); k += k & -k) ++tree[k];
+  }
+  return smaller;
+}
 
 }  // namespace
 
-// RFC 3492's encoder with the library's results and failures, in n log n: the
-// non-basic positions are visited ordered by code point and then position (the
-// order in which the RFC's scans reach them), and a tree over positions counts
-// the code points below n that precede each. The overflow test sits where the
-// RFC has it, once per distinct code point.
+// RFC 3492's encoder, with the library's results and failures, in n log n.
+// The RFC's loop reaches the non-basic code points ordered by value and then
+// by position; at each, it has counted the code points below it that precede
+// it: the basic ones before it and the smaller non-basic ones before it. Both
+// counts are known up front, so delta, bias, h and n take the RFC's values at
+// the same moments, and the overflow test sits where the RFC has it, once per
+// distinct code point (the per-occurrence increments may pass MAXINT).
 TwinResult escapeToPunyCode(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  std::vector<char32_t> input;
-  input.reserve(text.size());
-  forEachCodePoint(text, [&input](char32_t codePoint) { input.push_back(codePoint); });
-
-  std::u16string out;
-  PositionCounts below(input.size());
-  std::vector<uint64_t> order;  // code point << 32 | position, of the non-basic ones
-  for (size_t i = 0; i < input.size(); ++i) {
-    if (input[i] < INITIAL_N) {
-      out += static_cast<char16_t>(input[i]);
-      below.mark(i);
+  UnitWriter out(text.size() * 3);
+  std::vector<char32_t> nonBasic;
+  std::vector<uint32_t> basicBefore;  // per non-basic code point
+  nonBasic.reserve(text.size());
+  basicBefore.reserve(text.size());
+  int64_t length = 0;
+  forEachCodePoint(text, [&](char32_t codePoint) {
+    if (codePoint < INITIAL_N) {
+      out.put(static_cast<char16_t>(codePoint));
     } else {
-      order.push_back(uint64_t{input[i]} << 32 | i);
+      nonBasic.push_back(codePoint);
+      basicBefore.push_back(static_cast<uint32_t>(length - static_cast<int64_t>(basicBefore.size())));
     }
-  }
-  std::sort(order.begin(), order.end());
-  const int64_t length = static_cast<int64_t>(input.size());
-  const int64_t basicCount = length - static_cast<int64_t>(order.size());
-  int64_t h = basicCount;
-  if (basicCount > 0) out += u'-';
+    ++length;
+  });
+  const int64_t basicCount = length - static_cast<int64_t>(nonBasic.size());
+  if (basicCount > 0) out.put(u'-');
+  const std::vector<uint32_t> order = orderByValue(nonBasic);
+  const std::vector<uint32_t> smaller = smallerBefore(nonBasic, order);
 
+  int64_t h = basicCount;
   int64_t n = INITIAL_N;
   int64_t delta = 0;
-  int64_t bias = INITIAL_BIAS;
+  uint32_t bias = INITIAL_BIAS;
   size_t next = 0;
   while (h < length) {
-    const int64_t m = static_cast<int64_t>(order[next] >> 32);
+    const int64_t m = nonBasic[order[next]];
     if (m - n > floorDivide(MAXINT - delta, h + 1)) return TwinFormTooShort{};
     delta += (m - n) * (h + 1);
     n = m;
     const int64_t passed = h;
     int64_t counted = 0;  // code points below n before the previous occurrence of n
-    const size_t first = next;
-    for (; next < order.size() && static_cast<int64_t>(order[next] >> 32) == n; ++next) {
-      const int64_t preceding = below.before(order[next] & 0xFFFFFFFF);
+    for (; next < order.size() && nonBasic[order[next]] == n; ++next) {
+      const int64_t preceding = basicBefore[order[next]] + smaller[order[next]];
       delta += preceding - counted;
       counted = preceding;
-      appendVariableInteger(out, delta, bias);
-      bias = adapt(delta, h + 1, h == basicCount);
+      putVariableInteger(out, static_cast<uint32_t>(delta), bias);
+      bias = adapt(static_cast<uint32_t>(delta), static_cast<uint32_t>(h + 1), h == basicCount);
       delta = 0;
       ++h;
     }
-    delta += passed - counted;
-    for (size_t j = first; j < next; ++j) below.mark(order[j] & 0xFFFFFFFF);
-    ++delta;
+    delta += passed - counted + 1;
     ++n;
   }
-  return out;
+  return std::move(out).finish();
 }
 
 }  // namespace varnelo::twin

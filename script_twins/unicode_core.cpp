@@ -6,13 +6,13 @@
 
 namespace varnelo {
 
-void appendCodePointUnits(std::u16string& out, double codePoint) {
+void putCodePointUnits(UnitWriter& out, double codePoint) {
   if (codePoint < 0x10000) {
-    out += toUint16(codePoint);
+    out.put(toUint16(codePoint));
     return;
   }
-  out += toUint16(0xD800 + (codePoint - 0x10000) / 1024);
-  out += toUint16(0xDC00 + std::fmod(codePoint, 1024));
+  out.put(toUint16(0xD800 + (codePoint - 0x10000) / 1024));
+  out.put(toUint16(0xDC00 + std::fmod(codePoint, 1024)));
 }
 
 }  // namespace varnelo

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "script_twins/unit_writer.h"
+
 namespace varnelo {
 
 // Calls visit(codePoint) for each code point of the text as the library reads
@@ -27,6 +29,6 @@ void forEachCodePoint(std::u16string_view text, Visit&& visit) {
 // Number it holds: below 0x10000 one unit by ToUint16, from there on (and NaN)
 // the surrogate arithmetic, each value reduced by ToUint16, so that values
 // past U+10FFFF wrap and NaN and Infinity give two U+0000 units.
-void appendCodePointUnits(std::u16string& out, double codePoint);
+void putCodePointUnits(UnitWriter& out, double codePoint);
 
 }  // namespace varnelo
