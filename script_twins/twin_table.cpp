@@ -4,11 +4,28 @@
 #include <array>
 #include <utility>
 
+#include "script_twins/base64.h"
+#include "script_twins/byte_escapes.h"
+#include "script_twins/mime_word.h"
+#include "script_twins/quoted_printable.h"
+#include "script_twins/url_encoding.h"
+
 namespace varnelo {
 namespace {
 
 // One row per entry point that has a twin.
-constexpr std::array<std::pair<std::string_view, ScriptTwin>, 0> TWINS{};
+constexpr std::array<std::pair<std::string_view, ScriptTwin>, 10> TWINS{{
+    {"escapeToEscapedBytes", escapeToEscapedBytesTwin},
+    {"unescapeFromEscapedBytes", unescapeFromEscapedBytesTwin},
+    {"escapeToBase64", escapeToBase64Twin},
+    {"unescapeFromBase64", unescapeFromBase64Twin},
+    {"escapeToQuotedPrintable", escapeToQuotedPrintableTwin},
+    {"unescapeFromQuotedPrintable", unescapeFromQuotedPrintableTwin},
+    {"escapeToUrl", escapeToUrlTwin},
+    {"unescapeFromUrl", unescapeFromUrlTwin},
+    {"escapeToMime", escapeToMimeTwin},
+    {"unescapeFromMime", unescapeFromMimeTwin},
+}};
 
 }  // namespace
 
