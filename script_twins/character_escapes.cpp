@@ -1,83 +1,86 @@
 #include "script_twins/character_escapes.h"
 
-#include <optional>
+#include <string>
 
-#include "script_twins/ecma_numbers.h"
 #include "script_twins/escaped_codes.h"
+#include "script_twins/nearest_number.h"
 #include "script_twins/unicode_core.h"
-#include "script_twins/unit_writer.h"
 
-namespace varnelo::twin {
+namespace varnelo {
 namespace {
 
 constexpr char16_t HEX_DIGITS[] = u"0123456789ABCDEF";
 
-// The value as width upper-case hexadecimal digits.
-void putFixedHex(UnitWriter& out, uint32_t value, int width) {
-  for (int shift = 4 * (width - 1); shift >= 0; shift -= 4) out.put(HEX_DIGITS[(value >> shift) & 0xF]);
+// "\u" or "\U" and the value as width upper-case hexadecimal digits.
+void appendFixedHexEscape(std::u16string& out, char16_t letter, uint32_t value, int width) {
+  char16_t escape[10] = {u'\\', letter};
+  for (int i = 0; i < width; ++i) escape[2 + i] = HEX_DIGITS[(value >> (4 * (width - 1 - i))) & 0xF];
+  out.append(escape, 2 + width);
 }
 
-// The radix a character reference's base text names; nothing for a base the
-// twins leave to the library.
-std::optional<int> referenceRadix(std::u16string_view base) {
-  if (base == u"10") return 10;
-  if (base == u"16") return 16;
-  return std::nullopt;
+// "&#" (radix 10) or "&#x" (16), the code point's upper-case digits and ";".
+void appendReference(std::u16string& out, char32_t codePoint, int radix) {
+  char16_t reference[12];
+  char16_t* end = reference + 12;
+  char16_t* at = end;
+  *--at = u';';
+  do {
+    *--at = HEX_DIGITS[codePoint % radix];
+    codePoint /= radix;
+  } while (codePoint != 0);
+  if (radix == 16) *--at = u'x';
+  *--at = u'#';
+  *--at = u'&';
+  out.append(at, end);
 }
+
+// The radix a character reference's base text names; 0 for a base the twins
+// leave to the library.
+int referenceRadix(std::u16string_view base) { return base == u"10" ? 10 : base == u"16" ? 16 : 0; }
 
 }  // namespace
 
-TwinResult escapeToUtf16(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  UnitWriter out(text.size() * 6);
-  for (char16_t unit : text) {
-    out.put(u"\\u");
-    putFixedHex(out, unit, 4);
-  }
-  return std::move(out).finish();
+TwinResult escapeToUtf16Twin(std::u16string_view text, std::u16string_view, std::u16string_view) {
+  std::u16string out;
+  out.reserve(text.size() * 6);
+  for (char16_t unit : text) appendFixedHexEscape(out, u'u', unit, 4);
+  return out;
 }
 
-TwinResult unescapeFromUtf16(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  UnitWriter out(text.size());
-  forEachEscapedCode(text, u"\\u", 16, 16, [&out](uint32_t code) { out.put(static_cast<char16_t>(code)); });
-  return std::move(out).finish();
+TwinResult unescapeFromUtf16Twin(std::u16string_view text, std::u16string_view, std::u16string_view) {
+  std::u16string out;
+  forEachEscapedCode(text, u"\\u", 16, 16, [&out](uint32_t code) { out.push_back(static_cast<char16_t>(code)); });
+  return out;
 }
 
-TwinResult escapeToUtf32(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  UnitWriter out(text.size() * 10);
-  forEachCodePoint(text, [&out](char32_t codePoint) {
-    out.put(u"\\U");
-    putFixedHex(out, codePoint, 8);
-  });
-  return std::move(out).finish();
+TwinResult escapeToUtf32Twin(std::u16string_view text, std::u16string_view, std::u16string_view) {
+  std::u16string out;
+  out.reserve(text.size() * 10);
+  forEachCodePoint(text, [&out](char32_t codePoint) { appendFixedHexEscape(out, u'U', codePoint, 8); });
+  return out;
 }
 
-// An escape takes at least three units and gives at most two.
-TwinResult unescapeFromUtf32(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  UnitWriter out(text.size());
-  forEachEscapedCode(text, u"\\U", 16, 32, [&out](uint32_t code) { putCodePointUnits(out, code); });
-  return std::move(out).finish();
+TwinResult unescapeFromUtf32Twin(std::u16string_view text, std::u16string_view, std::u16string_view) {
+  std::u16string out;
+  forEachEscapedCode(text, u"\\U", 16, 32, [&out](uint32_t code) { appendUnitsOfCodePoint(static_cast<double>(code), out); });
+  return out;
 }
 
-// A code point takes at most seven digits.
-TwinResult escapeToNumRef(std::u16string_view text, std::u16string_view base, std::u16string_view) {
-  const auto radix = referenceRadix(base);
+TwinResult escapeToNumRefTwin(std::u16string_view text, std::u16string_view base, std::u16string_view) {
+  const int radix = referenceRadix(base);
   if (!radix) return TwinDeclines{};
-  const std::u16string_view prefix = *radix == 10 ? u"&#" : u"&#x";
-  UnitWriter out(text.size() * (prefix.size() + 8));
-  forEachCodePoint(text, [&](char32_t codePoint) {
-    out.put(prefix);
-    putDigits(out, codePoint, *radix);
-    out.put(u';');
-  });
-  return std::move(out).finish();
+  std::u16string out;
+  out.reserve(text.size() * 8);
+  forEachCodePoint(text, [&](char32_t codePoint) { appendReference(out, codePoint, radix); });
+  return out;
 }
 
 // Every piece before a ";" is one reference, "&#x" or "&#" at its start
 // removed whatever the base; its reading, whatever it is, gives one or two units.
-TwinResult unescapeFromNumRef(std::u16string_view text, std::u16string_view base, std::u16string_view) {
-  const auto radix = referenceRadix(base);
+TwinResult unescapeFromNumRefTwin(std::u16string_view text, std::u16string_view base, std::u16string_view) {
+  const int radix = referenceRadix(base);
   if (!radix) return TwinDeclines{};
-  UnitWriter out(text.size() * 2);
+  std::u16string out;
   size_t start = 0;
   for (size_t end = text.find(u';'); end != std::u16string_view::npos; start = end + 1, end = text.find(u';', start)) {
     std::u16string_view piece = text.substr(start, end - start);
@@ -86,9 +89,9 @@ TwinResult unescapeFromNumRef(std::u16string_view text, std::u16string_view base
     } else if (piece.starts_with(u"&#")) {
       piece.remove_prefix(2);
     }
-    putCodePointUnits(out, readInteger(piece, *radix));
+    appendUnitsOfCodePoint(nearestNumber(readLeadingInteger(piece, radix), radix), out);
   }
-  return std::move(out).finish();
+  return out;
 }
 
-}  // namespace varnelo::twin
+}  // namespace varnelo

@@ -1,10 +1,9 @@
 #include "script_twins/engine_escape.h"
 
 #include <array>
+#include <string>
 
-#include "script_twins/unit_writer.h"
-
-namespace varnelo::twin {
+namespace varnelo {
 namespace {
 
 constexpr char16_t HEX_DIGITS[] = u"0123456789ABCDEF";
@@ -25,11 +24,11 @@ int hexValue(char16_t unit) {
   return -1;
 }
 
-// The value of count hexadecimal digits at the start of text; -1 when any is not one.
-int hexRun(std::u16string_view text, size_t count) {
+// The value of the hexadecimal digits that make up text; -1 when any is not one.
+int hexRun(std::u16string_view text) {
   int value = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const int digit = hexValue(text[i]);
+  for (char16_t unit : text) {
+    const int digit = hexValue(unit);
     if (digit < 0) return -1;
     value = value * 16 + digit;
   }
@@ -38,39 +37,43 @@ int hexRun(std::u16string_view text, size_t count) {
 
 }  // namespace
 
-TwinResult escape(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  UnitWriter out(text.size() * 6);
+TwinResult escapeTwin(std::u16string_view text, std::u16string_view, std::u16string_view) {
+  std::u16string out;
+  out.reserve(text.size() * 3);
   for (char16_t unit : text) {
     if (unit < 0x80 && UNCHANGED[unit]) {
-      out.put(unit);
+      out.push_back(unit);
     } else if (unit < 0x100) {
-      out.put({u'%', HEX_DIGITS[unit >> 4], HEX_DIGITS[unit & 0xF]});
+      const char16_t escape[] = {u'%', HEX_DIGITS[unit >> 4], HEX_DIGITS[unit & 0xF]};
+      out.append(escape, 3);
     } else {
-      out.put({u'%', u'u', HEX_DIGITS[unit >> 12], HEX_DIGITS[(unit >> 8) & 0xF], HEX_DIGITS[(unit >> 4) & 0xF],
-               HEX_DIGITS[unit & 0xF]});
+      const char16_t escape[] = {u'%', u'u', HEX_DIGITS[unit >> 12], HEX_DIGITS[(unit >> 8) & 0xF],
+                                 HEX_DIGITS[(unit >> 4) & 0xF], HEX_DIGITS[unit & 0xF]};
+      out.append(escape, 6);
     }
   }
-  return std::move(out).finish();
+  return out;
 }
 
-TwinResult unescape(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  UnitWriter out(text.size());
+TwinResult unescapeTwin(std::u16string_view text, std::u16string_view, std::u16string_view) {
+  std::u16string out;
+  out.reserve(text.size());
   for (size_t at = 0; at < text.size(); ++at) {
     char16_t unit = text[at];
     if (unit == u'%') {
       const std::u16string_view rest = text.substr(at + 1);
       int value;
-      if (rest.size() >= 5 && rest[0] == u'u' && (value = hexRun(rest.substr(1), 4)) >= 0) {
+      if (rest.size() >= 5 && rest[0] == u'u' && (value = hexRun(rest.substr(1, 4))) >= 0) {
         unit = static_cast<char16_t>(value);
         at += 5;
-      } else if (rest.size() >= 2 && (value = hexRun(rest, 2)) >= 0) {
+      } else if (rest.size() >= 2 && (value = hexRun(rest.substr(0, 2))) >= 0) {
         unit = static_cast<char16_t>(value);
         at += 2;
       }
     }
-    out.put(unit);
+    out.push_back(unit);
   }
-  return std::move(out).finish();
+  return out;
 }
 
-}  // namespace varnelo::twin
+}  // namespace varnelo

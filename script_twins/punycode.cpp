@@ -1,12 +1,12 @@
 #include "script_twins/punycode.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "script_twins/unicode_core.h"
-#include "script_twins/unit_writer.h"
 
-namespace varnelo::twin {
+namespace varnelo {
 namespace {
 
 constexpr uint32_t BASE = 36;
@@ -36,18 +36,18 @@ uint32_t adapt(uint32_t delta, uint32_t points, bool first) {
   return k + ((BASE - TMIN + 1) * delta) / (delta + SKEW);
 }
 
-void putDigit(UnitWriter& out, uint32_t digit) {
-  out.put(static_cast<char16_t>(digit < 26 ? u'a' + digit : u'0' + digit - 26));
+void appendDigit(std::u16string& out, uint32_t digit) {
+  out.push_back(static_cast<char16_t>(digit < 26 ? u'a' + digit : u'0' + digit - 26));
 }
 
-void putVariableInteger(UnitWriter& out, uint32_t q, uint32_t bias) {
+void appendVariableInteger(std::u16string& out, uint32_t q, uint32_t bias) {
   for (uint32_t k = BASE;; k += BASE) {
     const uint32_t t = k <= bias ? TMIN : k >= bias + TMAX ? TMAX : k - bias;
     if (q < t) break;
-    putDigit(out, t + (q - t) % (BASE - t));
+    appendDigit(out, t + (q - t) % (BASE - t));
     q = (q - t) / (BASE - t);
   }
-  putDigit(out, q);
+  appendDigit(out, q);
 }
 
 // The indexes 0 to values.size() - 1, stably ordered by their value: two
@@ -95,8 +95,9 @@ std::vector<uint32_t> smallerBefore(const std::vector<char32_t>& values, const s
 // counts are known up front, so delta, bias, h and n take the RFC's values at
 // the same moments, and the overflow test sits where the RFC has it, once per
 // distinct code point (the per-occurrence increments may pass MAXINT).
-TwinResult escapeToPunyCode(std::u16string_view text, std::u16string_view, std::u16string_view) {
-  UnitWriter out(text.size() * 3);
+TwinResult escapeToPunyCodeTwin(std::u16string_view text, std::u16string_view, std::u16string_view) {
+  std::u16string out;
+  out.reserve(text.size() * 3);
   std::vector<char32_t> nonBasic;
   std::vector<uint32_t> basicBefore;  // per non-basic code point
   nonBasic.reserve(text.size());
@@ -104,7 +105,7 @@ TwinResult escapeToPunyCode(std::u16string_view text, std::u16string_view, std::
   int64_t length = 0;
   forEachCodePoint(text, [&](char32_t codePoint) {
     if (codePoint < INITIAL_N) {
-      out.put(static_cast<char16_t>(codePoint));
+      out.push_back(static_cast<char16_t>(codePoint));
     } else {
       nonBasic.push_back(codePoint);
       basicBefore.push_back(static_cast<uint32_t>(length - static_cast<int64_t>(basicBefore.size())));
@@ -112,7 +113,7 @@ TwinResult escapeToPunyCode(std::u16string_view text, std::u16string_view, std::
     ++length;
   });
   const int64_t basicCount = length - static_cast<int64_t>(nonBasic.size());
-  if (basicCount > 0) out.put(u'-');
+  if (basicCount > 0) out.push_back(u'-');
   const std::vector<uint32_t> order = orderByValue(nonBasic);
   const std::vector<uint32_t> smaller = smallerBefore(nonBasic, order);
 
@@ -132,7 +133,7 @@ TwinResult escapeToPunyCode(std::u16string_view text, std::u16string_view, std::
       const int64_t preceding = basicBefore[order[next]] + smaller[order[next]];
       delta += preceding - counted;
       counted = preceding;
-      putVariableInteger(out, static_cast<uint32_t>(delta), bias);
+      appendVariableInteger(out, static_cast<uint32_t>(delta), bias);
       bias = adapt(static_cast<uint32_t>(delta), static_cast<uint32_t>(h + 1), h == basicCount);
       delta = 0;
       ++h;
@@ -140,7 +141,7 @@ TwinResult escapeToPunyCode(std::u16string_view text, std::u16string_view, std::
     delta += passed - counted + 1;
     ++n;
   }
-  return std::move(out).finish();
+  return out;
 }
 
-}  // namespace varnelo::twin
+}  // namespace varnelo

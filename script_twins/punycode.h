@@ -1,11 +1,13 @@
 #pragma once
+#include <string_view>
+
 #include "script_twins/script_twin.h"
 
-namespace varnelo::twin {
+namespace varnelo {
 
 // Punycode of the whole text's code points (no split at dots, no prefix, no
 // case mapping): "あい" gives "l8je", "abc" gives "abc-". TwinFormTooShort where
 // the encoder's overflow test fails, as the library's does.
-TwinResult escapeToPunyCode(std::u16string_view text, std::u16string_view, std::u16string_view);
+TwinResult escapeToPunyCodeTwin(std::u16string_view text, std::u16string_view, std::u16string_view);
 
-}  // namespace varnelo::twin
+}  // namespace varnelo

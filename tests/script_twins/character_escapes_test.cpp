@@ -30,7 +30,7 @@ void expectRows(const char* entry, ScriptTwin twin, std::u16string_view second, 
 }
 
 TEST(Utf16EscapeTwin, EncodesEachUnit) {
-  expectRows("escapeToUtf16", twin::escapeToUtf16, u"",
+  expectRows("escapeToUtf16", escapeToUtf16Twin, u"",
              {{"empty", u"", u""},
               {"letter", u"A", u"\\u0041"},
               {"line break", u"\r\n", u"\\u000D\\u000A"},
@@ -41,7 +41,7 @@ TEST(Utf16EscapeTwin, EncodesEachUnit) {
 }
 
 TEST(Utf16EscapeTwin, DecodesWhatParseIntReads) {
-  expectRows("unescapeFromUtf16", twin::unescapeFromUtf16, u"",
+  expectRows("unescapeFromUtf16", unescapeFromUtf16Twin, u"",
              {{"two escapes", u"\\u3042\\u3044", u"あい"},
               {"few digits", u"\\u41", u"A"},
               {"hex prefix", u"\\u0x41", u"A"},
@@ -67,7 +67,7 @@ TEST(Utf16EscapeTwin, DecodesWhatParseIntReads) {
 }
 
 TEST(Utf32EscapeTwin, EncodesEachCodePoint) {
-  expectRows("escapeToUtf32", twin::escapeToUtf32, u"",
+  expectRows("escapeToUtf32", escapeToUtf32Twin, u"",
              {{"letter", u"A", u"\\U00000041"},
               {"pair", u"\U0001F600", u"\\U0001F600"},
               {"lone low surrogate", u"\xDC00", u"\\U0000DC00"},
@@ -76,7 +76,7 @@ TEST(Utf32EscapeTwin, EncodesEachCodePoint) {
 }
 
 TEST(Utf32EscapeTwin, DecodesValuesUpTo32Bits) {
-  expectRows("unescapeFromUtf32", twin::unescapeFromUtf32, u"",
+  expectRows("unescapeFromUtf32", unescapeFromUtf32Twin, u"",
              {{"short", u"\\U3042", u"あ"},
               {"above the BMP", u"\\U0001F600", u"\xD83D\xDE00"},
               {"first past U+10FFFF", u"\\U00110000", u"\xDC00\xDC00"},
@@ -86,12 +86,12 @@ TEST(Utf32EscapeTwin, DecodesValuesUpTo32Bits) {
 }
 
 TEST(NumRefTwin, EncodesEachCodePointInTheBase) {
-  expectRows("escapeToNumRef", twin::escapeToNumRef, u"10",
+  expectRows("escapeToNumRef", escapeToNumRefTwin, u"10",
              {{"letter", u"A", u"&#65;"},
               {"line break", u"\r\n", u"&#13;&#10;"},
               {"pair", u"\U0001F600", u"&#128512;"},
               {"U+0000", std::u16string(1, u'\0'), u"&#0;"}});
-  expectRows("escapeToNumRef", twin::escapeToNumRef, u"16",
+  expectRows("escapeToNumRef", escapeToNumRefTwin, u"16",
              {{"letter", u"A", u"&#x41;"},
               {"line break", u"\r\n", u"&#xD;&#xA;"},
               {"two characters", u"あい", u"&#x3042;&#x3044;"},
@@ -100,7 +100,7 @@ TEST(NumRefTwin, EncodesEachCodePointInTheBase) {
 
 TEST(NumRefTwin, DecodesEveryPieceBeforeASemicolon) {
   const std::u16string twoZeros(2, u'\0');
-  expectRows("unescapeFromNumRef", twin::unescapeFromNumRef, u"10",
+  expectRows("unescapeFromNumRef", unescapeFromNumRefTwin, u"10",
              {{"two references", u"&#12354;&#12356;", u"あい"},
               {"without &#", u"65;66;", u"AB"},
               {"x read as decimal", u"&#x3042;", u"\x0BE2"},
@@ -116,7 +116,7 @@ TEST(NumRefTwin, DecodesEveryPieceBeforeASemicolon) {
               {"fraction", u"&#65.9;", u"A"},
               {"2^53 + 1 rounds to even", u"&#9007199254740993;", u"\xD7C0\xDC00"},
               {"past the largest Number", u"&#" + std::u16string(400, u'9') + u";", twoZeros}});
-  expectRows("unescapeFromNumRef", twin::unescapeFromNumRef, u"16",
+  expectRows("unescapeFromNumRef", unescapeFromNumRefTwin, u"16",
              {{"two references", u"&#x3042;&#x3044;", u"あい"},
               {"without &#x", u"41;42;", u"AB"},
               {"decimal digits read as hex", u"&#12354;", u"\xD808\xDF54"},
@@ -128,7 +128,7 @@ TEST(NumRefTwin, DecodesEveryPieceBeforeASemicolon) {
 }
 
 TEST(EngineEscapeTwin, EscapesEachUnit) {
-  expectRows("escape", twin::escape, u"",
+  expectRows("escape", escapeTwin, u"",
              {{"space", u"a b", u"a%20b"},
               {"line break", u"\r\n", u"%0D%0A"},
               {"tilde", u"~", u"%7E"},
@@ -140,7 +140,7 @@ TEST(EngineEscapeTwin, EscapesEachUnit) {
 }
 
 TEST(EngineEscapeTwin, UnescapesWholeEscapesOnly) {
-  expectRows("unescape", twin::unescape, u"",
+  expectRows("unescape", unescapeTwin, u"",
              {{"two characters", u"%u3042%u3044", u"あい"},
               {"bytes", u"%41%42", u"AB"},
               {"lower-case digits", u"%u00e9", u"é"},

@@ -38,7 +38,7 @@ TEST(PunycodeTwin, EncodesTheWholeText) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const TwinResult result = twin::escapeToPunyCode(row.text, u"", u"");
+    const TwinResult result = escapeToPunyCodeTwin(row.text, u"", u"");
     ASSERT_TRUE(std::holds_alternative<std::u16string>(result));
     EXPECT_EQ(shownUnits(std::get<std::u16string>(result)), shownUnits(row.expected));
     EXPECT_EQ(twinDifference("escapeToPunyCode", row.text, u""), "");
@@ -50,8 +50,8 @@ TEST(PunycodeTwin, RefusesWhereTheOverflowTestFails) {
   // 2^31 - 1, 65381 * 32846 does not.
   const std::u16string fits = std::u16string(32844, u'a') + u"￥";
   const std::u16string tooLong = std::u16string(32845, u'a') + u"￥";
-  EXPECT_EQ(std::get<std::u16string>(twin::escapeToPunyCode(fits, u"", u"")), std::u16string(32844, u'a') + u"-3g25146o");
-  EXPECT_TRUE(std::holds_alternative<TwinFormTooShort>(twin::escapeToPunyCode(tooLong, u"", u"")));
+  EXPECT_EQ(std::get<std::u16string>(escapeToPunyCodeTwin(fits, u"", u"")), std::u16string(32844, u'a') + u"-3g25146o");
+  EXPECT_TRUE(std::holds_alternative<TwinFormTooShort>(escapeToPunyCodeTwin(tooLong, u"", u"")));
   EXPECT_EQ(twinDifference("escapeToPunyCode", fits, u""), "");
   EXPECT_EQ(twinDifference("escapeToPunyCode", tooLong, u""), "");
 }
