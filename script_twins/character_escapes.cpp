@@ -1,5 +1,6 @@
 #include "script_twins/character_escapes.h"
 
+#include <cmath>
 #include <string>
 
 #include "script_twins/escaped_codes.h"
@@ -11,11 +12,12 @@ namespace {
 
 constexpr char16_t HEX_DIGITS[] = u"0123456789ABCDEF";
 
-// "\u" or "\U" and the value as width upper-case hexadecimal digits.
-void appendFixedHexEscape(std::u16string& out, char16_t letter, uint32_t value, int width) {
-  char16_t escape[10] = {u'\\', letter};
-  for (int i = 0; i < width; ++i) escape[2 + i] = HEX_DIGITS[(value >> (4 * (width - 1 - i))) & 0xF];
-  out.append(escape, 2 + width);
+// "\u" or "\U" and the value as WIDTH upper-case hexadecimal digits.
+template <int WIDTH>
+void appendFixedHexEscape(std::u16string& out, char16_t letter, uint32_t value) {
+  char16_t escape[2 + WIDTH] = {u'\\', letter};
+  for (int i = 0; i < WIDTH; ++i) escape[2 + i] = HEX_DIGITS[(value >> (4 * (WIDTH - 1 - i))) & 0xF];
+  out.append(escape, 2 + WIDTH);
 }
 
 // "&#" (radix 10) or "&#x" (16), the code point's upper-case digits and ";".
@@ -34,6 +36,16 @@ void appendReference(std::u16string& out, char32_t codePoint, int radix) {
   out.append(at, end);
 }
 
+// The units the library makes of a value read from an escape: by integer
+// arithmetic where it is a whole code point below 2^21 (nearly always).
+void appendUnitsOfValue(double value, std::u16string& out) {
+  if (value >= 0 && value < 0x200000 && value == std::trunc(value)) {
+    appendUnitsOfCodePoint(static_cast<int32_t>(value), out);
+  } else {
+    appendUnitsOfCodePoint(value, out);
+  }
+}
+
 // The radix a character reference's base text names; 0 for a base the twins
 // leave to the library.
 int referenceRadix(std::u16string_view base) { return base == u"10" ? 10 : base == u"16" ? 16 : 0; }
@@ -43,7 +55,7 @@ int referenceRadix(std::u16string_view base) { return base == u"10" ? 10 : base 
 TwinResult escapeToUtf16Twin(std::u16string_view text, std::u16string_view, std::u16string_view) {
   std::u16string out;
   out.reserve(text.size() * 6);
-  for (char16_t unit : text) appendFixedHexEscape(out, u'u', unit, 4);
+  for (char16_t unit : text) appendFixedHexEscape<4>(out, u'u', unit);
   return out;
 }
 
@@ -56,13 +68,13 @@ TwinResult unescapeFromUtf16Twin(std::u16string_view text, std::u16string_view, 
 TwinResult escapeToUtf32Twin(std::u16string_view text, std::u16string_view, std::u16string_view) {
   std::u16string out;
   out.reserve(text.size() * 10);
-  forEachCodePoint(text, [&out](char32_t codePoint) { appendFixedHexEscape(out, u'U', codePoint, 8); });
+  forEachCodePoint(text, [&out](char32_t codePoint) { appendFixedHexEscape<8>(out, u'U', codePoint); });
   return out;
 }
 
 TwinResult unescapeFromUtf32Twin(std::u16string_view text, std::u16string_view, std::u16string_view) {
   std::u16string out;
-  forEachEscapedCode(text, u"\\U", 16, 32, [&out](uint32_t code) { appendUnitsOfCodePoint(static_cast<double>(code), out); });
+  forEachEscapedCode(text, u"\\U", 16, 32, [&out](uint32_t code) { appendUnitsOfValue(code, out); });
   return out;
 }
 
@@ -89,7 +101,7 @@ TwinResult unescapeFromNumRefTwin(std::u16string_view text, std::u16string_view 
     } else if (piece.starts_with(u"&#")) {
       piece.remove_prefix(2);
     }
-    appendUnitsOfCodePoint(nearestNumber(readLeadingInteger(piece, radix), radix), out);
+    appendUnitsOfValue(nearestNumber(readLeadingInteger(piece, radix), radix), out);
   }
   return out;
 }
