@@ -50,40 +50,44 @@ void appendVariableInteger(std::u16string& out, uint32_t q, uint32_t bias) {
   appendDigit(out, q);
 }
 
-// The indexes 0 to values.size() - 1, stably ordered by their value: two
-// counting passes of 11 bits each (a code point has at most 21).
-std::vector<uint32_t> orderByValue(const std::vector<char32_t>& values) {
+// The non-basic code points of a text, in text order, and for each how many
+// code points below it precede it.
+struct NonBasicCodePoints {
+  std::vector<char32_t> values;
+  std::vector<uint32_t> precedingBelow;
+};
+
+// The indexes of values, stably ordered by value: two counting passes of 11
+// bits each (a code point has at most 21). spare is scratch of the same size.
+std::vector<uint32_t> orderByValue(const std::vector<char32_t>& values, std::vector<uint32_t>& spare) {
   std::vector<uint32_t> order(values.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::vector<uint32_t> sorted(values.size());
   for (int shift : {0, 11}) {
     std::vector<uint32_t> starts(0x801, 0);
     for (char32_t value : values) ++starts[((value >> shift) & 0x7FF) + 1];
     for (size_t j = 1; j < starts.size(); ++j) starts[j] += starts[j - 1];
-    for (uint32_t index : order) sorted[starts[(values[index] >> shift) & 0x7FF]++] = index;
-    order.swap(sorted);
+    for (uint32_t index : order) spare[starts[(values[index] >> shift) & 0x7FF]++] = index;
+    order.swap(spare);
   }
   return order;
 }
 
-// For each value, how many values before it are smaller: a Fenwick tree over
-// the values' ranks, filled from left to right.
-std::vector<uint32_t> smallerBefore(const std::vector<char32_t>& values, const std::vector<uint32_t>& order) {
-  std::vector<uint32_t> rank(values.size());
+// Adds to each precedingBelow the number of smaller values before it: a
+// Fenwick tree over the values' ranks (in rank, the scratch), filled from
+// left to right.
+void addSmallerBefore(NonBasicCodePoints& points, const std::vector<uint32_t>& order, std::vector<uint32_t>& rank) {
   uint32_t ranks = 0;
   for (size_t j = 0; j < order.size(); ++j) {
-    if (j > 0 && values[order[j]] != values[order[j - 1]]) ++ranks;
+    if (j > 0 && points.values[order[j]] != points.values[order[j - 1]]) ++ranks;
     rank[order[j]] = ranks;
   }
   std::vector<uint32_t> tree(ranks + 2, 0);
-  std::vector<uint32_t> smaller(values.size());
-  for (size_t i = 0; i < values.size(); ++i) {
-    uint32_t count = 0;
-    for (size_t k = rank[i]; k > 0; k -= k & -k) count += tree[k];
-    smaller[i] = count;
+  for (size_t i = 0; i < rank.size(); ++i) {
+    uint32_t smaller = 0;
+    for (size_t k = rank[i]; k > 0; k -= k & -k) smaller += tree[k];
+    points.precedingBelow[i] += smaller;
     for (size_t k = rank[i] + 1; k < tree.size(); k += k & -k) ++tree[k];
   }
-  return smaller;
 }
 
 }  // namespace
@@ -98,24 +102,25 @@ std::vector<uint32_t> smallerBefore(const std::vector<char32_t>& values, const s
 TwinResult escapeToPunyCodeTwin(std::u16string_view text, std::u16string_view, std::u16string_view) {
   std::u16string out;
   out.reserve(text.size() * 3);
-  std::vector<char32_t> nonBasic;
-  std::vector<uint32_t> basicBefore;  // per non-basic code point
-  nonBasic.reserve(text.size());
-  basicBefore.reserve(text.size());
+  NonBasicCodePoints points;
+  points.values.reserve(text.size());
+  points.precedingBelow.reserve(text.size());
   int64_t length = 0;
   forEachCodePoint(text, [&](char32_t codePoint) {
     if (codePoint < INITIAL_N) {
       out.push_back(static_cast<char16_t>(codePoint));
-    } else {
-      nonBasic.push_back(codePoint);
-      basicBefore.push_back(static_cast<uint32_t>(length - static_cast<int64_t>(basicBefore.size())));
+    } else {  // the basic ones before it, so far
+      points.precedingBelow.push_back(static_cast<uint32_t>(length - static_cast<int64_t>(points.values.size())));
+      points.values.push_back(codePoint);
     }
     ++length;
   });
-  const int64_t basicCount = length - static_cast<int64_t>(nonBasic.size());
+  const int64_t basicCount = length - static_cast<int64_t>(points.values.size());
   if (basicCount > 0) out.push_back(u'-');
-  const std::vector<uint32_t> order = orderByValue(nonBasic);
-  const std::vector<uint32_t> smaller = smallerBefore(nonBasic, order);
+  std::vector<uint32_t> spare(points.values.size());
+  const std::vector<uint32_t> order = orderByValue(points.values, spare);
+  addSmallerBefore(points, order, spare);
+  const std::vector<char32_t>& nonBasic = points.values;
 
   int64_t h = basicCount;
   int64_t n = INITIAL_N;
@@ -130,7 +135,7 @@ TwinResult escapeToPunyCodeTwin(std::u16string_view text, std::u16string_view, s
     const int64_t passed = h;
     int64_t counted = 0;  // code points below n before the previous occurrence of n
     for (; next < order.size() && nonBasic[order[next]] == n; ++next) {
-      const int64_t preceding = basicBefore[order[next]] + smaller[order[next]];
+      const int64_t preceding = points.precedingBelow[order[next]];
       delta += preceding - counted;
       counted = preceding;
       appendVariableInteger(out, static_cast<uint32_t>(delta), bias);
