@@ -28,11 +28,11 @@ constexpr int EXIT_FAILED = 1;  // reading, writing or a conversion failed; dete
 constexpr int EXIT_REFUSED = 2;  // a bad command line or bad input
 
 constexpr const char* HELP = R"(Usage: varnelo-convert list
-       varnelo-convert [--raw] [-n] encode FIELD [TEXT]
-       varnelo-convert [--raw] [-n] decode FIELD [TEXT]
-       varnelo-convert [--raw] all [TEXT]
-       varnelo-convert [--raw] detect [TEXT]
-       varnelo-convert [--raw] mark FIELD START LENGTH [TEXT]
+       varnelo-convert [--raw] [--reference] [-n] encode FIELD [TEXT]
+       varnelo-convert [--raw] [--reference] [-n] decode FIELD [TEXT]
+       varnelo-convert [--raw] [--reference] all [TEXT]
+       varnelo-convert [--raw] [--reference] detect [TEXT]
+       varnelo-convert [--raw] [--reference] mark FIELD START LENGTH [TEXT]
        varnelo-convert --help | --version
 
 Converts text the way the fields of the Varnelo window do, without a window.
@@ -81,6 +81,11 @@ with "-" ('decode 9 -- -x'):
               bytes that are not valid code page 936 become U+FFFD. The
               header lines of 'all' and the keys of 'detect' are UTF-8
               either way.
+  --reference every conversion runs through the codec library, the
+              ECMAScript reference that the native conversions are proven
+              against, as it did before them: the same result, slower.
+              VARNELO_REFERENCE=1 in the environment does the same, for the
+              window too
   -n          no newline after the result of encode or decode
   -h, --help  this text
   --version   the version
@@ -115,9 +120,22 @@ std::string quoted(std::string_view argument) {
 
 struct Command {
   bool raw = false;
+  bool reference = false;
   bool noNewline = false;
   std::string name;  // list, encode, decode, all or detect
   std::vector<std::string> operands;
+};
+
+// Reference mode for one run, when asked for; the mode as it was afterwards.
+class ReferenceModeFor {
+ public:
+  explicit ReferenceModeFor(bool asked) : before_(referenceMode()) { setReferenceMode(before_ || asked); }
+  ~ReferenceModeFor() { setReferenceMode(before_); }
+  ReferenceModeFor(const ReferenceModeFor&) = delete;
+  ReferenceModeFor& operator=(const ReferenceModeFor&) = delete;
+
+ private:
+  bool before_;
 };
 
 // An option stands before "--"; a lone "-" is an operand.
@@ -134,6 +152,8 @@ Command parse(const std::vector<std::string>& args) {
       optionsEnded = true;
     else if (arg == "--raw")
       command.raw = true;
+    else if (arg == "--reference")
+      command.reference = true;
     else if (arg == "-n")
       command.noNewline = true;
     else
@@ -146,7 +166,7 @@ Command parse(const std::vector<std::string>& args) {
 
   size_t maxOperands = 0, minOperands = 0;
   if (command.name == "list") {
-    if (command.raw || command.noNewline) throw Stop{"list takes no options"};
+    if (command.raw || command.reference || command.noNewline) throw Stop{"list takes no options"};
   } else if (command.name == "encode" || command.name == "decode") {
     minOperands = 1;
     maxOperands = 2;
@@ -362,6 +382,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
 
   Command command = parse(args);
+  const ReferenceModeFor referenceScope(command.reference);
   if (command.name == "list") {
     for (const ConversionField& row : FIELD_REGISTRY) {
       if (row.number == PLAIN_TEXT_FIELD) continue;

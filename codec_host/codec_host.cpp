@@ -326,20 +326,10 @@ duk_ret_t readErrorName(duk_context* ctx, void*) {
   return 1;
 }
 
-duk_ret_t callEntryPoint(duk_context* ctx, void* udata) {
+// Calls the entry point in the calling thread's global environment and
+// leaves its string result.
+duk_ret_t callEntry(duk_context* ctx, void* udata) {
   const Call* call = static_cast<const Call*>(udata);
-  enterFreshGlobal(ctx);
-  resetDatePrototype(ctx);
-  installLazyGlobals(ctx, *call);
-
-  // Like a script host's "execute statement", a library that throws part way
-  // still leaves whatever it defined before the throw.
-  duk_push_heap_stash(ctx);
-  duk_get_prop_string(ctx, -1, LIBRARY);
-  varnelo_push_function_in_global_env(ctx, -1);
-  duk_pcall(ctx, 0);
-  duk_pop_3(ctx);
-
   duk_get_global_string(ctx, call->entry);
   if (!duk_is_callable(ctx, -1)) return DUK_RET_TYPE_ERROR;
   for (const std::string* argument : call->arguments)
@@ -354,13 +344,34 @@ duk_ret_t callEntryPoint(duk_context* ctx, void* udata) {
   return 1;
 }
 
+duk_ret_t callEntryPoint(duk_context* ctx, void* udata) {
+  const Call* call = static_cast<const Call*>(udata);
+  enterFreshGlobal(ctx);
+  resetDatePrototype(ctx);
+  installLazyGlobals(ctx, *call);
+
+  // Like a script host's "execute statement", a library that throws part way
+  // still leaves whatever it defined before the throw.
+  duk_push_heap_stash(ctx);
+  duk_get_prop_string(ctx, -1, LIBRARY);
+  varnelo_push_function_in_global_env(ctx, -1);
+  duk_pcall(ctx, 0);
+  duk_pop_3(ctx);
+  return callEntry(ctx, udata);
+}
+
+// Where a host with one kept environment keeps the thread that holds it.
+constexpr const char* KEPT_THREAD = "keptThread";
+
 }  // namespace
 
-CodecHost::CodecHost(std::string_view librarySource, LazyScript lazyScript, size_t memoryLimit)
+CodecHost::CodecHost(std::string_view librarySource, LazyScript lazyScript, size_t memoryLimit,
+                     Environments environments)
     : source_(librarySource),
       lazySource_(lazyScript.source),
       lazyGlobals_(std::move(lazyScript.globals)),
-      memoryLimit_(memoryLimit) {
+      memoryLimit_(memoryLimit),
+      environments_(environments) {
   for (const std::string& name : lazyGlobals_) lazyGlobalNames_.push_back(name.c_str());
   startEngine();
 }
@@ -434,10 +445,25 @@ std::variant<std::u16string, CallFailure> CodecHost::call(std::string_view entry
   if (setjmp(fatalExit) == 0) {
     duk_context* heap = engine_->heap;
     // The new thread shares the heap's read-only built-ins; the call gives it
-    // a global object of its own before anything else runs.
-    duk_push_thread(heap);
+    // a global object of its own before anything else runs. A kept thread
+    // has one already, with the library executed in it.
+    duk_push_heap_stash(heap);
+    bool kept = false;
+    if (environments_ == Environments::OneKept) {
+      kept = duk_get_prop_string(heap, -1, KEPT_THREAD);
+      if (!kept) {
+        duk_pop(heap);
+        duk_push_thread(heap);
+        duk_dup_top(heap);
+        duk_put_prop_string(heap, -3, KEPT_THREAD);
+      }
+    } else {
+      duk_push_thread(heap);
+    }
+    duk_remove(heap, -2);
     duk_context* thread = duk_get_context(heap, -1);
-    if (duk_safe_call(thread, callEntryPoint, const_cast<Call*>(&call), 0, 1) == DUK_EXEC_SUCCESS) {
+    if (duk_safe_call(thread, kept ? callEntry : callEntryPoint, const_cast<Call*>(&call), 0, 1) ==
+        DUK_EXEC_SUCCESS) {
       duk_size_t size = 0;
       const char* data = duk_get_lstring(thread, -1, &size);
       resultBytes.assign(data, size);
@@ -446,6 +472,7 @@ std::variant<std::u16string, CallFailure> CodecHost::call(std::string_view entry
                duk_safe_call(thread, readErrorName, nullptr, 1, 1) == DUK_EXEC_SUCCESS) {
       formLimit = duk_is_string(thread, -1) && std::string_view(duk_get_string(thread, -1)) == "FormLimitError";
     }
+    duk_pop(thread);
     duk_pop(heap);
   }
   engine_->fatalExit = nullptr;

@@ -42,8 +42,13 @@ class CodecHost {
  public:
   // Beyond memoryLimit bytes the engine's allocations fail, and the call with them.
   static constexpr size_t DEFAULT_MEMORY_LIMIT = size_t{4} << 30;
+  // A fresh global environment for every call, as the program runs the
+  // library; or one, made by the first call and kept, for a harness that
+  // calls a library that changes none of its globals millions of times and
+  // would otherwise spend most of its time executing the library again.
+  enum class Environments { FreshPerCall, OneKept };
   explicit CodecHost(std::string_view librarySource, LazyScript lazyScript = {},
-                     size_t memoryLimit = DEFAULT_MEMORY_LIMIT);
+                     size_t memoryLimit = DEFAULT_MEMORY_LIMIT, Environments environments = Environments::FreshPerCall);
   ~CodecHost();
   CodecHost(const CodecHost&) = delete;
   // From the next call on.
@@ -85,6 +90,7 @@ class CodecHost {
   std::vector<std::string> lazyGlobals_;
   std::vector<const char*> lazyGlobalNames_;
   size_t memoryLimit_;
+  Environments environments_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -198,9 +198,7 @@ std::optional<SplicedForm> convertInAlignment(const Conversion& conversion, Spli
     // A script call receives the text decoded from code page 936: cut that.
     const std::u16string& units = input->units();
     form = splice<std::u16string>(units, earlier, alignment, rule, pieceLength, maxLength, stop, [&](size_t start, size_t end) {
-      return CodecHost::forThisThread().runDecoded(conversion.scriptEntry,
-                                                   std::u16string_view(units).substr(start, end - start),
-                                                   conversion.second, conversion.third, stop);
+      return convertUnits(conversion, std::u16string_view(units).substr(start, end - start), stop);
     });
   } else {
     const FieldText& bytes = input->bytes();

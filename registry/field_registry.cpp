@@ -1,12 +1,16 @@
 #include "registry/field_registry.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 #include "codec_host/codec_host.h"
 #include "native/byte_list.h"
 #include "native/chinese_variants.h"
 #include "native/codepage936.h"
 #include "native/hex_text.h"
+#include "script_twins/twin_table.h"
 
 namespace varnelo {
 namespace {
@@ -16,6 +20,13 @@ Conversion script(const char* entry, const char* second = "", const char* third 
 }
 
 Conversion native(NativeConversion function) { return Conversion{nullptr, "", "", function}; }
+
+// A script conversion whose twin is proven: its differential fuzzer ran clean
+// for at least a million inputs (the counts are in docs/architecture.md).
+Conversion proven(Conversion conversion) {
+  conversion.twin = twinOf(conversion.scriptEntry);
+  return conversion;
+}
 
 const Conversion NONE{};
 constexpr Splice WHOLE = Splice::Whole, CHARACTERS = Splice::Characters, UTF8_TRIPLETS = Splice::Utf8Triplets;
@@ -165,13 +176,47 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
 }};
 // clang-format on
 
+namespace {
+
+std::atomic<bool>& referenceModeFlag() {
+  static std::atomic<bool> on{[] {
+    const char* setting = std::getenv("VARNELO_REFERENCE");
+    return setting && std::strcmp(setting, "1") == 0;
+  }()};
+  return on;
+}
+
+// A script conversion's UTF-16 result: by its twin when it has one in use and
+// the twin takes the call, else by the codec library.
+std::variant<std::u16string, CallFailure> callScript(const Conversion& conversion, std::u16string_view units,
+                                                     const StopRequest* stop) {
+  const std::u16string second = decodeCp936(conversion.second), third = decodeCp936(conversion.third);
+  if (conversion.twin && !referenceMode()) {
+    TwinResult result = conversion.twin(units, second, third);
+    if (auto* text = std::get_if<std::u16string>(&result)) {
+      if (stop && stop->load()) return CallFailure::Stopped;
+      return std::move(*text);
+    }
+    if (std::holds_alternative<TwinFormTooShort>(result)) return CallFailure::TooLongForForm;
+  }
+  return CodecHost::forThisThread().call(conversion.scriptEntry, units, second, third, stop);
+}
+
+// As a field text ends at its first NUL.
+std::u16string_view beforeNul(std::u16string_view units) { return units.substr(0, units.find(u'\0')); }
+
+}  // namespace
+
+void setReferenceMode(bool on) { referenceModeFlag() = on; }
+bool referenceMode() { return referenceModeFlag(); }
+
 std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& conversion,
                                                           const ConversionInput& input) {
   if (conversion.scriptEntry) {
-    std::optional<std::u16string> units = CodecHost::forThisThread().runUnits(
-        conversion.scriptEntry, input.units(), decodeCp936(conversion.second), decodeCp936(conversion.third));
+    std::variant<std::u16string, CallFailure> result = callScript(conversion, input.units(), nullptr);
+    auto* units = std::get_if<std::u16string>(&result);
     if (!units) return std::nullopt;
-    units->resize(std::min(units->size(), units->find(u'\0')));  // as a field text ends at its first NUL
+    units->resize(beforeNul(*units).size());
     FieldText text = encodeCp936(*units);
     return ConvertedText{std::move(text), std::move(*units)};
   }
@@ -180,15 +225,19 @@ std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& co
   return ConvertedText{std::move(text), std::move(characters)};
 }
 
+std::optional<FieldText> convertUnits(const Conversion& conversion, std::u16string_view units,
+                                      const StopRequest* stop) {
+  std::variant<std::u16string, CallFailure> result = callScript(conversion, units, stop);
+  if (const auto* text = std::get_if<std::u16string>(&result)) return encodeCp936(beforeNul(*text));
+  return std::nullopt;
+}
+
 std::variant<FieldText, CallFailure> convert(const Conversion& conversion, const ConversionInput& input,
                                              const StopRequest* stop) {
   if (conversion.scriptEntry) {
-    std::variant<std::u16string, CallFailure> result =
-        CodecHost::forThisThread().call(conversion.scriptEntry, input.units(), decodeCp936(conversion.second),
-                                        decodeCp936(conversion.third), stop);
+    std::variant<std::u16string, CallFailure> result = callScript(conversion, input.units(), stop);
     if (const auto* failure = std::get_if<CallFailure>(&result)) return *failure;
-    std::u16string_view units(std::get<std::u16string>(result));
-    return encodeCp936(units.substr(0, units.find(u'\0')));  // as a field text ends at its first NUL
+    return encodeCp936(beforeNul(std::get<std::u16string>(result)));
   }
   FieldText result = asFieldText(conversion.native(input, stop));
   if (stop && stop->load()) return CallFailure::Stopped;  // what a stopped conversion returns is partial

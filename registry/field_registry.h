@@ -8,6 +8,7 @@
 #include "registry/conversion_input.h"
 #include "codec_host/codec_host.h"
 #include "form_shapes/form_shapes.h"
+#include "script_twins/script_twin.h"
 #include "native/field_text.h"
 
 namespace varnelo {
@@ -40,12 +41,16 @@ struct Geometry {
 using NativeConversion = FieldText (*)(const ConversionInput&, const StopRequest* stop);
 
 // A conversion: an entry point of the codec library with its two option
-// arguments, or a native function.
+// arguments, or a native function. An entry point may have a native twin
+// that gives the same results; the row names it only once its differential
+// fuzzer has run clean against the library (docs/architecture.md), and then
+// the twin runs the conversion, outside reference mode.
 struct Conversion {
   const char* scriptEntry = nullptr;
   const char* second = "";
   const char* third = "";
   NativeConversion native = nullptr;
+  ScriptTwin twin = nullptr;
 
   bool exists() const { return scriptEntry || native; }
 };
@@ -131,6 +136,16 @@ const char* failureCause(CallFailure failure);
 std::optional<FieldText> tryConversion(const Conversion& conversion, const ConversionInput& input,
                                        const StopRequest* stop = nullptr);
 std::optional<FieldText> tryConversion(const Conversion& conversion, const FieldText& text);
+// A script conversion of a text already decoded from code page 936: its
+// result cut at its first U+0000 and encoded, with "?" for what the code page
+// lacks; nothing when it fails. Splicing converts its pieces with it.
+std::optional<FieldText> convertUnits(const Conversion& conversion, std::u16string_view units,
+                                      const StopRequest* stop = nullptr);
+// Reference mode: every conversion runs through the codec library, as it did
+// before the twins, so that anyone can compare the two on any text. It starts
+// on when the environment variable VARNELO_REFERENCE is "1".
+void setReferenceMode(bool on);
+bool referenceMode();
 // A conversion's result as a field text and as the characters it stands for.
 // A script conversion's characters include those code page 936 lacks, which
 // its text holds as "?"; a native conversion's are its text decoded.

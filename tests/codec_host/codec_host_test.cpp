@@ -80,6 +80,16 @@ TEST(CodecHost, NoStateSurvivesACall) {
 
 // A finalizer would run whenever the collector reaches its object: in a
 // later call, or while the heap is destroyed, after every call has ended.
+TEST(CodecHost, AKeptEnvironmentRunsTheLibraryOnceForEveryCall) {
+  CodecHost host(TEST_LIBRARY, {}, CodecHost::DEFAULT_MEMORY_LIMIT, CodecHost::Environments::OneKept);
+  EXPECT_EQ(host.run("seeState", "", "", ""), "fresh");
+  EXPECT_EQ(host.run("leaveState", "", "", ""), "left");
+  EXPECT_EQ(host.run("seeState", "", "", ""), "stale");
+  EXPECT_EQ(host.run("echo", "t", "UTF-8", ""), "t|UTF-8||string");
+  EXPECT_EQ(host.call("tooLong", u"", u"", u""), (std::variant<std::u16string, CallFailure>(CallFailure::TooLongForForm)));
+  EXPECT_EQ(host.run("withNul", "", "", ""), "A");
+}
+
 TEST(CodecHost, NoCallCanLeaveAFinalizerBehind) {
   {
     CodecHost host("function evaluate(code) { return String((0, eval)(code)); }", {"var LAZY_TEXT = 'lazy';", {"LAZY_TEXT"}});
