@@ -32,16 +32,21 @@ void runFieldConversion(benchmark::State& state, bool reference) {
 void BM_TwinConversion(benchmark::State& state) { runFieldConversion(state, false); }
 void BM_LibraryConversion(benchmark::State& state) { runFieldConversion(state, true); }
 
-// Fields 7 to 12 both ways; 12's encode is field 9's Base64 in a word.
-void byteForms(benchmark::internal::Benchmark* benchmark, std::initializer_list<int64_t> sizes) {
-  for (int field = 7; field <= 12; ++field)
-    for (const int64_t size : sizes) benchmark->Args({field, size})->Args({-field, size});
+// The script forms, fields 2 to 13, both ways (Punycode, field 6, only
+// encodes; 12's encode is field 9's Base64 in a word).
+void scriptForms(benchmark::internal::Benchmark* benchmark, std::initializer_list<int64_t> sizes) {
+  for (int field = 2; field <= 13; ++field) {
+    for (const int64_t size : sizes) {
+      benchmark->Args({field, size});
+      if (field != 6) benchmark->Args({-field, size});
+    }
+  }
   benchmark->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_TwinConversion)->Apply([](auto* b) { byteForms(b, {64 << 10, 1 << 20}); });
+BENCHMARK(BM_TwinConversion)->Apply([](auto* b) { scriptForms(b, {64 << 10, 1 << 20}); });
 // The library takes seconds a megabyte: one pass each.
-BENCHMARK(BM_LibraryConversion)->Apply([](auto* b) { byteForms(b, {64 << 10, 1 << 20}); })->Iterations(1);
+BENCHMARK(BM_LibraryConversion)->Apply([](auto* b) { scriptForms(b, {64 << 10, 1 << 20}); })->Iterations(1);
 
 }  // namespace
 }  // namespace varnelo
