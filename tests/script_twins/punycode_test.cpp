@@ -54,6 +54,14 @@ TEST(PunycodeTwin, RefusesWhereTheOverflowTestFails) {
   EXPECT_TRUE(std::holds_alternative<TwinFormTooShort>(escapeToPunyCodeTwin(tooLong, u"", u"")));
   EXPECT_EQ(twinDifference("escapeToPunyCode", fits, u""), "");
   EXPECT_EQ(twinDifference("escapeToPunyCode", tooLong, u""), "");
+  // At the second code point: (0x10FFFF - 0xEA) * (h + 1) passes MAXINT from
+  // h = 1927 on, h counting the letters and the "é" before it.
+  const std::u16string laterFits = std::u16string(1925, u'a') + u"é\U0010FFFF";
+  const std::u16string laterTooLong = std::u16string(1926, u'a') + u"é\U0010FFFF";
+  EXPECT_TRUE(std::holds_alternative<std::u16string>(escapeToPunyCodeTwin(laterFits, u"", u"")));
+  EXPECT_TRUE(std::holds_alternative<TwinFormTooShort>(escapeToPunyCodeTwin(laterTooLong, u"", u"")));
+  EXPECT_EQ(twinDifference("escapeToPunyCode", laterFits, u""), "");
+  EXPECT_EQ(twinDifference("escapeToPunyCode", laterTooLong, u""), "");
 }
 
 }  // namespace
