@@ -1,0 +1,87 @@
+#include "detection/layer_search.h"
+
+#include <algorithm>
+
+#include "detection/form_detection.h"
+#include "detection/layer_decoding.h"
+#include "registry/field_registry.h"
+
+namespace varnelo {
+namespace {
+
+// One chain found below some text: its layers, their evidence together, and
+// how plausibly its innermost text reads.
+struct Explanation {
+  std::vector<Layer> layers;
+  double evidence = 0;
+  double plausibility = 0;
+
+  double score() const { return evidence * plausibility; }
+};
+
+// Better: a higher score; then fewer layers; then lower field numbers, outermost first.
+bool better(const Explanation& a, const Explanation& b) {
+  constexpr double SAME_SCORE = 1e-9;
+  if (a.score() > b.score() + SAME_SCORE) return true;
+  if (b.score() > a.score() + SAME_SCORE) return false;
+  if (a.layers.size() != b.layers.size()) return a.layers.size() < b.layers.size();
+  for (size_t i = 0; i < a.layers.size(); ++i)
+    if (a.layers[i].field != b.layers[i].field) return a.layers[i].field < b.layers[i].field;
+  return false;
+}
+
+struct Stopped {};
+
+// Depth-first over the forms the text is wholly in: a layer explains the text
+// with its decode as plain text, or with the best chain found inside it. A
+// chain below takes the place of plain text whenever one is found, since its
+// own evidence and its plausible end already beat plain text there.
+std::optional<Explanation> explain(const FieldText& text, bool prefixOnly, int depth, const StopRequest* stop) {
+  std::optional<Explanation> best;
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    if (!canBeLayer(row.number)) continue;
+    if (stop && stop->load(std::memory_order_relaxed)) throw Stopped{};
+    std::optional<UndoneLayer> undone = undoLayer(row.number, text, prefixOnly);
+    if (!undone) continue;
+    Explanation here{{Layer{row.number, undone->inner}}, undone->evidence, undone->plausibility};
+    if (depth > 1) {
+      if (std::optional<Explanation> inside = explain(undone->inner, undone->prefixOnly, depth - 1, stop)) {
+        here.layers.insert(here.layers.end(), inside->layers.begin(), inside->layers.end());
+        here.evidence = 1 - (1 - here.evidence) * (1 - inside->evidence);
+        here.plausibility = inside->plausibility;
+      }
+    }
+    if (here.score() > PLAIN_TEXT_SCORE && (!best || better(here, *best))) best = std::move(here);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<int> LayerChain::fields() const {
+  std::vector<int> numbers;
+  for (const Layer& layer : layers) numbers.push_back(layer.field);
+  return numbers;
+}
+
+std::optional<LayerChain> findLayers(const FieldText& text, const StopRequest* stop) {
+  try {
+    std::optional<Explanation> found = explain(text, false, MAX_LAYERS, stop);
+    if (!found) return LayerChain{};
+    return LayerChain{std::move(found->layers), found->score()};
+  } catch (const Stopped&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<FieldText> undoLayers(const FieldText& text, const std::vector<int>& fields, const StopRequest* stop) {
+  FieldText result = text;
+  for (int field : fields) {
+    std::optional<FieldText> inner = undoWholeLayer(field, result, stop);
+    if (!inner) return std::nullopt;
+    result = std::move(*inner);
+  }
+  return result;
+}
+
+}  // namespace varnelo
