@@ -13,6 +13,9 @@ namespace varnelo {
 namespace {
 
 constexpr int BASE64_FIELD = 9;
+constexpr int MOJIBAKE_FIELD = 15;
+constexpr int UTF16LE_FIELD = 16;
+constexpr int BYTE_LIST_FIELD = 17;
 constexpr int QUOTED_PRINTABLE_FIELD = 10;
 constexpr int MIME_FIELD = 12;
 constexpr int TRADITIONAL_FIELD = 14;
@@ -83,8 +86,14 @@ std::optional<FormShape> scanForm(int field, std::string_view text) {
   return shape;
 }
 
-// The form's shape, where a prefix may lose a cut unit at its end.
+// The form's shape, where a prefix may lose a cut unit at its end (and a
+// byte list its closing brace).
 std::optional<FormShape> layerShape(int field, std::string_view text, bool prefixOnly) {
+  if (prefixOnly && field == BYTE_LIST_FIELD) {
+    const size_t lastComma = text.rfind(',');
+    if (lastComma == std::string_view::npos) return std::nullopt;
+    return scanForm(field, FieldText(text.substr(0, lastComma)) + "}");
+  }
   const size_t most = prefixOnly ? std::min(MAX_CUT_UNIT, text.size() - 1) : 0;
   for (size_t cut = 0; cut <= most && cut < text.size(); ++cut)
     if (std::optional<FormShape> shape = scanForm(field, text.substr(0, text.size() - cut))) return shape;
@@ -158,7 +167,13 @@ bool keepsEverything(int field, const FieldText& sample, const ConvertedText& de
   const FieldText back = normalisedForm(*encoded, row.detection);
   const FieldText original = normalisedForm(sample, row.detection);
   if (back == original) return true;
-  if (prefixOnly && original.starts_with(back) && original.size() - back.size() <= MAX_CUT_UNIT) return true;
+  if (prefixOnly) {
+    // The decode may drop a character cut short at the end, which changes the
+    // form's last unit too.
+    const auto differs = std::mismatch(original.begin(), original.end(), back.begin(), back.end()).first;
+    const size_t same = static_cast<size_t>(differs - original.begin());
+    if (same + MAX_CUT_UNIT >= std::max(original.size(), back.size())) return true;
+  }
   return field == MIME_FIELD && !prefixOnly && mimeWordsKeepEverything(sample);
 }
 
@@ -166,6 +181,14 @@ bool keepsEverything(int field, const FieldText& sample, const ConvertedText& de
 size_t lostCharacters(const ConvertedText& decoded) {
   return static_cast<size_t>(std::count(decoded.text.begin(), decoded.text.end(), '?') -
                              std::count(decoded.characters.begin(), decoded.characters.end(), u'?'));
+}
+
+// Bytes read as UTF-16LE are most often ASCII text: two letters become one
+// Chinese character. Decoding Chinese text that way gives other Chinese
+// characters, which may read as naturally as the text itself.
+bool mostlyAscii(std::u16string_view characters) {
+  const auto ascii = std::count_if(characters.begin(), characters.end(), [](char16_t c) { return c < 0x80; });
+  return 2 * static_cast<size_t>(ascii) >= characters.size();
 }
 
 }  // namespace
@@ -185,6 +208,7 @@ std::optional<UndoneLayer> undoLayer(int field, const FieldText& text, bool pref
       tryConversionKeepingCharacters(row.decode, ConversionInput(shape->sample));
   if (!decoded || decoded->text.empty() || !keepsEverything(field, shape->sample, *decoded, cut))
     return std::nullopt;
+  if (field == UTF16LE_FIELD && !mostlyAscii(decoded->characters)) return std::nullopt;
 
   UndoneLayer layer{field, decoded->text, decoded->characters, 0, 0, cut};
   layer.evidence = evidence(shape->units, row.detection.halfEvidence) * shape->weight;
@@ -192,10 +216,13 @@ std::optional<UndoneLayer> undoLayer(int field, const FieldText& text, bool pref
                                     profileText(normalisedForm(shape->sample, row.detection)).questionMarks,
                                     lostCharacters(*decoded));
   if (row.detection.textToText != TextToText::No) {
-    // A text read in another code page: its decode must read clearly more naturally.
+    // A text read in another code page must read more naturally decoded. For
+    // UTF-8 read as GBK, that its bytes are UTF-8 at all is the evidence, and
+    // the mojibake's own characters may be a few among many.
     const double gain =
         naturalness(profileCharacters(decoded->characters)) - naturalness(profileText(shape->sample));
-    layer.evidence *= std::clamp(gain / NATURALNESS_GAIN_FOR_FULL_SCORE, 0.0, 1.0);
+    layer.evidence *= field == MOJIBAKE_FIELD ? (gain > 0 ? 1.0 : 0.0)
+                                              : std::clamp(gain / NATURALNESS_GAIN_FOR_FULL_SCORE, 0.0, 1.0);
   }
   return layer;
 }

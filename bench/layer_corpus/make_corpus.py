@@ -167,7 +167,7 @@ def mime(text):
 ENCODERS = {
     2: utf16_escapes,
     3: lambda t: "".join(f"\\U{ord(c):08x}" for c in t),
-    4: lambda t: t.encode("ascii", "xmlcharrefreplace").decode() if not t.isascii() else "".join(f"&#{ord(c)};" for c in t),
+    4: lambda t: "".join(f"&#{ord(c)};" for c in t),
     5: lambda t: "".join(f"&#x{ord(c):x};" for c in t),
     7: lambda t: "".join(f"\\x{b:02x}" for b in t.encode()),
     8: lambda t: "".join(f"\\{b:03o}" for b in t.encode()),

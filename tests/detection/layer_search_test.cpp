@@ -124,7 +124,7 @@ TEST(LayerSearch, ReadsALongTextByItsStartAndUndoesAllOfIt) {
   std::optional<LayerChain> chain = findLayers(layered);
   ASSERT_TRUE(chain);
   EXPECT_EQ(chain->fields(), (std::vector<int>{11, 9}));
-  EXPECT_EQ(undoLayers(layered, chain->fields()), text);
+  EXPECT_TRUE(undoLayers(layered, chain->fields()) == text);
 }
 
 // Sentences made of everyday words, in English, Chinese or both.
@@ -168,7 +168,7 @@ TEST(LayerSearch, FindsARandomChainOfTwoForms) {
     ASSERT_TRUE(chain);
     if (chain->fields() == fields) continue;
     EXPECT_EQ(undoLayers(text, chain->fields()), plain)
-        << "chain " << fields[0] << "," << fields[1] << " of " << gbkToUtf8(plain) << ": " << gbkToUtf8(text);
+        << "chain " << fields[0] << "," << fields[1] << " of " << gbkToUtf8(plain);
   }
 }
 
