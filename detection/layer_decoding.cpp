@@ -184,11 +184,12 @@ size_t lostCharacters(const ConvertedText& decoded) {
 }
 
 // Bytes read as UTF-16LE are most often ASCII text: two letters become one
-// Chinese character. Decoding Chinese text that way gives other Chinese
-// characters, which may read as naturally as the text itself.
+// Chinese character. Decoding Chinese or Japanese text that way gives a
+// mixture of ASCII and other characters, which may read as naturally as the
+// text itself.
 bool mostlyAscii(std::u16string_view characters) {
   const auto ascii = std::count_if(characters.begin(), characters.end(), [](char16_t c) { return c < 0x80; });
-  return 2 * static_cast<size_t>(ascii) >= characters.size();
+  return 10 * static_cast<size_t>(ascii) >= 9 * characters.size();
 }
 
 }  // namespace

@@ -19,11 +19,17 @@ struct Explanation {
   double score() const { return evidence * plausibility; }
 };
 
-// Better: a higher score; then fewer layers; then lower field numbers, outermost first.
+// Better: an innermost text that reads more plausibly; where both read about
+// as well, more evidence (a layer that explains more of the text, such as
+// quoted-printable's soft line breaks, which a URL decode would keep); then
+// fewer layers; then lower field numbers, outermost first.
 bool better(const Explanation& a, const Explanation& b) {
-  constexpr double SAME_SCORE = 1e-9;
-  if (a.score() > b.score() + SAME_SCORE) return true;
-  if (b.score() > a.score() + SAME_SCORE) return false;
+  constexpr double SAME_PLAUSIBILITY = 0.05;
+  constexpr double SAME_EVIDENCE = 1e-9;
+  if (a.plausibility > b.plausibility + SAME_PLAUSIBILITY) return true;
+  if (b.plausibility > a.plausibility + SAME_PLAUSIBILITY) return false;
+  if (a.evidence > b.evidence + SAME_EVIDENCE) return true;
+  if (b.evidence > a.evidence + SAME_EVIDENCE) return false;
   if (a.layers.size() != b.layers.size()) return a.layers.size() < b.layers.size();
   for (size_t i = 0; i < a.layers.size(); ++i)
     if (a.layers[i].field != b.layers[i].field) return a.layers[i].field < b.layers[i].field;
