@@ -19,13 +19,10 @@ constexpr int BYTE_LIST_FIELD = 17;
 constexpr int QUOTED_PRINTABLE_FIELD = 10;
 constexpr int MIME_FIELD = 12;
 constexpr int TRADITIONAL_FIELD = 14;
-constexpr int HEX_FIELD = 18;
 // A prefix cut by the layer outside it may end inside a unit of the form
 // (a Base64 group, an escape): so many bytes may go, and may be missing from
 // what its decode encodes back to.
 constexpr size_t MAX_CUT_UNIT = 12;
-// Decimal digits alone are a number far more often than hexadecimal bytes.
-constexpr double NUMBER_AS_HEX_WEIGHT = 0.3;
 // As detection judges text-to-text decodes: the gain in naturalness at which
 // the evidence counts in full.
 constexpr double NATURALNESS_GAIN_FOR_FULL_SCORE = 0.15;
@@ -33,19 +30,21 @@ constexpr double NATURALNESS_GAIN_FOR_FULL_SCORE = 0.15;
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 
-// Base64 in the URL-safe alphabet ("-" and "_", padding often left out) as
-// the standard alphabet that field 9's decode reads.
+// Base64 in the URL-safe alphabet ("-" and "_") as the standard alphabet
+// that field 9's decode reads, and Base64 without its padding padded.
 FieldText standardBase64(const FieldText& text) {
-  if (text.find_first_of("-_") == FieldText::npos || text.find_first_of("+/") != FieldText::npos) return text;
+  if (text.find('=') != FieldText::npos) return text;
+  const bool urlSafe = text.find_first_of("-_") != FieldText::npos;
+  if (urlSafe && text.find_first_of("+/") != FieldText::npos) return text;
   FieldText standard;
   size_t digits = 0;
   for (char c : text) {
     if (isSpace(c)) continue;
-    standard += c == '-' ? '+' : c == '_' ? '/' : c;
-    if (c != '=') ++digits;
+    standard += c == '-' && urlSafe ? '+' : c == '_' && urlSafe ? '/' : c;
+    ++digits;
   }
-  if (standard.find('=') == FieldText::npos)
-    while (digits % 4 != 0 && standard.size() % 4 != 0) standard += '=';
+  if (digits % 4 == 0) return urlSafe ? standard : text;
+  while (digits++ % 4 != 0) standard += '=';
   return standard;
 }
 
@@ -80,9 +79,6 @@ std::optional<FormShape> softBreakShape(std::string_view text) {
 std::optional<FormShape> scanForm(int field, std::string_view text) {
   std::optional<FormShape> shape = fieldRow(field).detection.scanner(text);
   if (!shape && field == QUOTED_PRINTABLE_FIELD) shape = softBreakShape(text);
-  if (shape && field == HEX_FIELD &&
-      std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || isSpace(c); }))
-    shape->weight *= NUMBER_AS_HEX_WEIGHT;
   return shape;
 }
 

@@ -189,10 +189,20 @@ CHAINS = [
 SINGLES = [2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18]
 
 
-def layered(text, chain):
+# Other ways programs write the same form, picked at random.
+VARIANTS = {
+    9: [lambda t: base64.encodebytes(t.encode()).decode(),  # 76-character lines
+        lambda t: base64.urlsafe_b64encode(t.encode()).decode().rstrip("=")],
+    11: [lambda t: urllib.parse.quote(t)],  # "/" left as it is
+    18: [lambda t: t.encode().hex(" ").upper()],
+}
+
+
+def layered(text, chain, rng):
     """The text in every layer of the chain; None where a layer changes nothing."""
     for field in reversed(chain):
-        form = ENCODERS[field](text)
+        encoders = [ENCODERS[field]] + VARIANTS.get(field, [])
+        form = rng.choice(encoders)(text)
         if form == text:
             return None
         text = form
@@ -216,6 +226,8 @@ def main():
 
     texts = {language: catalogue_texts(language, rng, 400) for language in LANGUAGES}
     pool = [(language, t) for language, ts in texts.items() for t in ts if holds_gbk(t)]
+    pool += [("doc", t) for t in doc_lines(rng, 100)] + [("url", t) for t in urls(rng, 60)] + \
+        [("json", t) for t in json_lines(rng, 60) if holds_gbk(t)]
     rng.shuffle(pool)
     rows = []
 
@@ -230,7 +242,7 @@ def main():
             if 15 in chain and language not in ("zh_CN", "zh_TW", "ja", "ru"):
                 continue
             try:
-                form = layered(text, chain)
+                form = layered(text, chain, rng)
             except UnicodeError:
                 continue
             if form is None:
@@ -248,10 +260,10 @@ def main():
             if field in (10, 13) and text.isascii():
                 continue
             try:
-                form = ENCODERS[field](text)
+                form = layered(text, [field], rng)
             except UnicodeError:
                 continue
-            if form == text:
+            if form is None:
                 continue
             emit(f"single {field}", [field], form, text)
             made += 1
