@@ -54,16 +54,18 @@ FieldText asReadBy(int field, const FieldText& text) {
 }
 
 // Quoted-printable whose only escapes are soft line breaks ("=" at a line's
-// end), as a quoted-printable encoder leaves a long line of ASCII: the breaks
-// are the evidence.
+// end, more text after it), as a quoted-printable encoder leaves a long line
+// of ASCII: the breaks are the evidence. A final "=" and line break is
+// Base64's padding far more often.
 std::optional<FormShape> softBreakShape(std::string_view text) {
   FormShape shape;
   size_t cut = 0;
+  const size_t end = text.find_last_not_of(" \t\r\n") + 1;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '=') {
       const size_t length = text.substr(i + 1).starts_with("\r\n") ? 3 : text.substr(i + 1).starts_with("\n") ? 2 : 0;
-      if (length == 0) return std::nullopt;
+      if (length == 0 || i + length >= end) return std::nullopt;
       shape.units += 1;
       i += length - 1;
       if (i + 1 <= SAMPLE_LIMIT) cut = i + 1;
