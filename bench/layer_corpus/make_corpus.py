@@ -3,6 +3,10 @@
 
   make_corpus.py [--seed N] [--per-chain N] > corpus.jsonl
 
+sample.jsonl beside it is every tenth line of one run (seed 39), to show the
+kinds of texts; the texts depend on the packages installed, so a run on
+another machine gives others.
+
 Each line is a JSON object: "category", "chain" (the fields outermost first;
 empty for plain text), "text" and "source" (the text before any layer). Sources: the translation catalogues under
 /usr/share/locale (eight languages), manual page and documentation lines,
@@ -54,36 +58,28 @@ def catalogue_texts(language, rng, count):
     return texts[:count]
 
 
-def doc_lines(rng, count):
+def file_lines(paths, keep, rng, count):
+    """Up to count distinct stripped lines of the files that keep() takes."""
     lines = set()
-    for path in sorted(glob.glob("/usr/share/doc/*/README*"))[:200]:
+    for path in paths:
         try:
             data = gzip.open(path, "rt", errors="strict").read() if path.endswith(".gz") else open(path, errors="strict").read()
         except Exception:
             continue
-        for line in data.splitlines():
-            line = line.strip()
-            if 20 <= len(line) <= 90 and " " in line and line.isascii():
-                lines.add(line)
+        lines.update(line.strip() for line in data.splitlines() if keep(line.strip()))
     lines = sorted(lines)
     rng.shuffle(lines)
     return lines[:count]
+
+
+def doc_lines(rng, count):
+    return file_lines(sorted(glob.glob("/usr/share/doc/*/README*"))[:200],
+                      lambda line: 20 <= len(line) <= 90 and " " in line and line.isascii(), rng, count)
 
 
 def code_lines(rng, count):
-    lines = set()
-    for path in sorted(glob.glob("/usr/include/*.h"))[:300]:
-        try:
-            data = open(path, errors="strict").read()
-        except Exception:
-            continue
-        for line in data.splitlines():
-            line = line.strip()
-            if 10 <= len(line) <= 90 and line.isascii() and ("=" in line or "%" in line):
-                lines.add(line)
-    lines = sorted(lines)
-    rng.shuffle(lines)
-    return lines[:count]
+    return file_lines(sorted(glob.glob("/usr/include/*.h"))[:300],
+                      lambda line: 10 <= len(line) <= 90 and line.isascii() and ("=" in line or "%" in line), rng, count)
 
 
 def printf_strings(rng, count):
