@@ -21,8 +21,10 @@ constexpr int MIME_FIELD = 12;
 constexpr int TRADITIONAL_FIELD = 14;
 // A prefix cut by the layer outside it may end inside a unit of the form
 // (a Base64 group, an escape): so many bytes may go, and may be missing from
-// what its decode encodes back to.
+// what its decode encodes back to, but never more than an eighth of it.
 constexpr size_t MAX_CUT_UNIT = 12;
+
+size_t mostCut(size_t length) { return std::min(MAX_CUT_UNIT, length / 8); }
 // As detection judges text-to-text decodes: the gain in naturalness at which
 // the evidence counts in full.
 constexpr double NATURALNESS_GAIN_FOR_FULL_SCORE = 0.15;
@@ -31,8 +33,10 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 
 // Base64 in the URL-safe alphabet ("-" and "_") as the standard alphabet
-// that field 9's decode reads, and Base64 without its padding padded.
+// that field 9's decode reads, and Base64 without its padding padded where it
+// is URL-safe or long enough to tell from a word.
 FieldText standardBase64(const FieldText& text) {
+  constexpr size_t FEWEST_DIGITS_UNPADDED = 16;
   if (text.find('=') != FieldText::npos) return text;
   const bool urlSafe = text.find_first_of("-_") != FieldText::npos;
   if (urlSafe && text.find_first_of("+/") != FieldText::npos) return text;
@@ -44,6 +48,7 @@ FieldText standardBase64(const FieldText& text) {
     ++digits;
   }
   if (digits % 4 == 0) return urlSafe ? standard : text;
+  if (!urlSafe && digits < FEWEST_DIGITS_UNPADDED) return text;
   while (digits++ % 4 != 0) standard += '=';
   return standard;
 }
@@ -92,7 +97,7 @@ std::optional<FormShape> layerShape(int field, std::string_view text, bool prefi
     if (lastComma == std::string_view::npos) return std::nullopt;
     return scanForm(field, FieldText(text.substr(0, lastComma)) + "}");
   }
-  const size_t most = prefixOnly ? std::min(MAX_CUT_UNIT, text.size() - 1) : 0;
+  const size_t most = prefixOnly ? mostCut(text.size()) : 0;
   for (size_t cut = 0; cut <= most && cut < text.size(); ++cut)
     if (std::optional<FormShape> shape = scanForm(field, text.substr(0, text.size() - cut))) return shape;
   return std::nullopt;
@@ -170,7 +175,7 @@ bool keepsEverything(int field, const FieldText& sample, const ConvertedText& de
     // form's last unit too.
     const auto differs = std::mismatch(original.begin(), original.end(), back.begin(), back.end()).first;
     const size_t same = static_cast<size_t>(differs - original.begin());
-    if (same + MAX_CUT_UNIT >= std::max(original.size(), back.size())) return true;
+    if (same + mostCut(original.size()) >= std::max(original.size(), back.size())) return true;
   }
   return field == MIME_FIELD && !prefixOnly && mimeWordsKeepEverything(sample);
 }

@@ -38,11 +38,19 @@ bool better(const Explanation& a, const Explanation& b) {
 
 struct Stopped {};
 
+// Inside a layer of some evidence, a chain needs less of a score of its own:
+// the layer around it is evidence too, as "%2520" is of a URL escape escaped
+// again. The whole chain must still beat plain text.
+constexpr double INNER_CHAIN_SCORE = 0.3;
+constexpr double EVIDENCE_FOR_INNER_CHAINS = 0.35;
+
 // Depth-first over the forms the text is wholly in: a layer explains the text
 // with its decode as plain text, or with the best chain found inside it. A
 // chain below takes the place of plain text whenever one is found, since its
-// own evidence and its plausible end already beat plain text there.
-std::optional<Explanation> explain(const FieldText& text, bool prefixOnly, int depth, const StopRequest* stop) {
+// own evidence and its plausible end already beat plain text there. A chain
+// counts from a score of `least`.
+std::optional<Explanation> explain(const FieldText& text, bool prefixOnly, int depth, double least,
+                                   const StopRequest* stop) {
   std::optional<Explanation> best;
   for (const ConversionField& row : FIELD_REGISTRY) {
     if (!canBeLayer(row.number)) continue;
@@ -51,13 +59,16 @@ std::optional<Explanation> explain(const FieldText& text, bool prefixOnly, int d
     if (!undone) continue;
     Explanation here{{Layer{row.number, undone->inner}}, undone->evidence, undone->plausibility};
     if (depth > 1) {
-      if (std::optional<Explanation> inside = explain(undone->inner, undone->prefixOnly, depth - 1, stop)) {
+      const double insideLeast =
+          undone->evidence >= EVIDENCE_FOR_INNER_CHAINS ? INNER_CHAIN_SCORE : PLAIN_TEXT_SCORE;
+      if (std::optional<Explanation> inside =
+              explain(undone->inner, undone->prefixOnly, depth - 1, insideLeast, stop)) {
         here.layers.insert(here.layers.end(), inside->layers.begin(), inside->layers.end());
         here.evidence = 1 - (1 - here.evidence) * (1 - inside->evidence);
         here.plausibility = inside->plausibility;
       }
     }
-    if (here.score() > PLAIN_TEXT_SCORE && (!best || better(here, *best))) best = std::move(here);
+    if (here.score() > least && (!best || better(here, *best))) best = std::move(here);
   }
   return best;
 }
@@ -72,7 +83,7 @@ std::vector<int> LayerChain::fields() const {
 
 std::optional<LayerChain> findLayers(const FieldText& text, const StopRequest* stop) {
   try {
-    std::optional<Explanation> found = explain(text, false, MAX_LAYERS, stop);
+    std::optional<Explanation> found = explain(text, false, MAX_LAYERS, PLAIN_TEXT_SCORE, stop);
     if (!found) return LayerChain{};
     return LayerChain{std::move(found->layers), found->score()};
   } catch (const Stopped&) {
