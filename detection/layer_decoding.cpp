@@ -214,7 +214,7 @@ std::optional<UndoneLayer> undoLayer(int field, const FieldText& text, bool pref
     return std::nullopt;
   if (field == UTF16LE_FIELD && !mostlyAscii(decoded->characters)) return std::nullopt;
 
-  UndoneLayer layer{field, decoded->text, decoded->characters, 0, 0, cut};
+  UndoneLayer layer{field, decoded->text, 0, 0, cut};
   layer.evidence = evidence(shape->units, row.detection.halfEvidence) * shape->weight;
   layer.plausibility = plausibility(profileCharacters(decoded->characters),
                                     profileText(normalisedForm(shape->sample, row.detection)).questionMarks,

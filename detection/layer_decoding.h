@@ -1,6 +1,5 @@
 #pragma once
 #include <optional>
-#include <string>
 
 #include "native/field_text.h"
 #include "native/stop_request.h"
@@ -12,7 +11,6 @@ namespace varnelo {
 struct UndoneLayer {
   int field = 0;
   FieldText inner;             // the decoded text, of the judged prefix only when `prefixOnly`
-  std::u16string characters;   // its characters, those code page 936 lacks included
   double evidence = 0;         // 0..1: how surely the text's structure is the form
   double plausibility = 0;     // 0..1: how much the decoded text reads as text
   bool prefixOnly = false;     // `inner` stands for the start of the decoded text
