@@ -177,7 +177,7 @@ bool keepsEverything(int field, const FieldText& sample, const ConvertedText& de
     const size_t same = static_cast<size_t>(differs - original.begin());
     if (same + mostCut(original.size()) >= std::max(original.size(), back.size())) return true;
   }
-  return field == MIME_FIELD && !prefixOnly && mimeWordsKeepEverything(sample);
+  return field == MIME_FIELD && mimeWordsKeepEverything(sample);
 }
 
 // A script decode's characters keep what code page 936 lacks, which its text holds as "?".

@@ -127,6 +127,19 @@ TEST(LayerSearch, ReadsALongTextByItsStartAndUndoesAllOfIt) {
   EXPECT_TRUE(undoLayers(layered, chain->fields()) == text);
 }
 
+TEST(LayerSearch, ReadsManyMimeWordsByTheWholeWordsAtTheirStart) {
+  const FieldText sentence = utf8ToGbk("无法打开文件：权限不够。");
+  FieldText text, words;
+  for (int i = 0; i < 100; ++i) {
+    text += sentence;
+    words += (words.empty() ? "" : "\r\n ") + runConversion(fieldRow(12).encode, sentence);
+  }
+  std::optional<LayerChain> chain = findLayers(words);
+  ASSERT_TRUE(chain);
+  EXPECT_EQ(chain->fields(), std::vector<int>{12});
+  EXPECT_TRUE(undoLayers(words, chain->fields()) == text);
+}
+
 // Sentences made of everyday words, in English, Chinese or both.
 FieldText randomSentence(std::mt19937& random) {
   static const char* const WORDS[] = {"文件", "打开", "无法", "密码", "用户", "设置", "保存", "网络", "服务器",
