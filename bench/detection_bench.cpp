@@ -4,6 +4,7 @@
 
 #include "registry/field_registry.h"
 #include "detection/form_detection.h"
+#include "detection/layer_search.h"
 #include "bench/mixed_text.h"
 #include "native/codepage936.h"
 
@@ -48,6 +49,35 @@ void BM_DetectShortTexts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
 }
 BENCHMARK(BM_DetectShortTexts)->Unit(benchmark::kMillisecond);
+
+// A text of about `bytes` bytes in a chain of forms, outermost first.
+FieldText textInLayers(const std::vector<int>& fields, size_t bytes) {
+  auto layered = [&](const FieldText& plain) {
+    FieldText text = plain;
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field) text = runConversion(fieldRow(*field).encode, text);
+    return text;
+  };
+  const size_t perKilobyte = layered(mixedChineseText(1024)).size();
+  return layered(mixedChineseText(bytes * 1024 / perKilobyte));
+}
+
+// The layer search on a large paste: every form scanned over the whole text,
+// the ones that scan decoded from a prefix, layer inside layer.
+void BM_FindLayers(benchmark::State& state, std::vector<int> fields) {
+  const FieldText text = textInLayers(fields, 64 << 10);
+  std::string label;
+  for (int field : fields) label += (label.empty() ? "" : ",") + std::to_string(field);
+  state.SetLabel(label.empty() ? "plain" : label);
+  for (auto _ : state) benchmark::DoNotOptimize(findLayers(text));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK_CAPTURE(BM_FindLayers, Plain, std::vector<int>{})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindLayers, Base64InsideUrl, std::vector<int>{11, 9})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindLayers, EscapesInsideBase64, std::vector<int>{9, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindLayers, MojibakeInsideEscapes, std::vector<int>{2, 15})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindLayers, Base64InsideHex, std::vector<int>{18, 9})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindLayers, ThreeLayers, std::vector<int>{11, 9, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindLayers, UrlTwice, std::vector<int>{11, 11})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varnelo

@@ -15,6 +15,8 @@
 #include "registry/field_registry.h"
 #include "app/rules/field_rules.h"
 #include "detection/form_detection.h"
+#include "detection/layer_search.h"
+#include "detection/one_line_preview.h"
 #include "app/rules/memory_window.h"
 #include "app/rules/selection_marks.h"
 #include "version.h"
@@ -32,6 +34,8 @@ constexpr const char* HELP = R"(Usage: varnelo-convert list
        varnelo-convert [--raw] [--reference] [-n] decode FIELD [TEXT]
        varnelo-convert [--raw] [--reference] all [TEXT]
        varnelo-convert [--raw] [--reference] detect [TEXT]
+       varnelo-convert [--raw] [--reference] layers [TEXT]
+       varnelo-convert [--raw] [--reference] unwrap [TEXT]
        varnelo-convert [--raw] [--reference] mark FIELD START LENGTH [TEXT]
        varnelo-convert --help | --version
 
@@ -53,6 +57,15 @@ Commands:
           decoded text on one line (a line break, tab or other control
           character shows as a space); prints nothing when TEXT looks like
           plain text rather than any form
+  layers  the layers of a text encoded more than once (Base64 inside URL
+          encoding, a URL escaped twice), outermost first, up to three
+          deep: one tab-separated line per layer, the field's key, its
+          number and the first 60 characters of the text inside that layer,
+          shown as detect shows them; prints nothing when TEXT looks like
+          plain text. Field 14 is never a layer: Traditional Chinese is text
+  unwrap  the text after undoing every layer that 'layers' finds, exactly
+          the bytes that decoding layer by layer gives, with no newline
+          added; plain text comes out unchanged
   mark    what a selection marks in every field: TEXT is the text of field
           FIELD (1 for plain text; another field's text is decoded into
           field 1 first, as when typed there), and the selection is LENGTH
@@ -98,7 +111,7 @@ option or field, 'decode 6', missing or extra arguments, TEXT that is not
 valid UTF-8 without --raw, and TEXT holding a NUL byte; 1 when reading or
 writing fails, when a conversion fails (a script error, the memory cap, an
 engine failure, a text too long for the form: Punycode overflows) and when
-'detect' finds no form; the error names which. An
+'detect' finds no form or 'layers' no layer; the error names which. An
 error prints one line on standard error and nothing on standard output,
 except that 'all' still prints every field, a failed one empty, and then
 one line on standard error per failed field.
@@ -122,7 +135,7 @@ struct Command {
   bool raw = false;
   bool reference = false;
   bool noNewline = false;
-  std::string name;  // list, encode, decode, all or detect
+  std::string name;  // list, encode, decode, all, detect, layers, unwrap or mark
   std::vector<std::string> operands;
 };
 
@@ -174,7 +187,8 @@ Command parse(const std::vector<std::string>& args) {
     if (command.noNewline) throw Stop{"-n applies to encode and decode only"};
     minOperands = 3;
     maxOperands = 4;
-  } else if (command.name == "all" || command.name == "detect") {
+  } else if (command.name == "all" || command.name == "detect" || command.name == "layers" ||
+             command.name == "unwrap") {
     if (command.noNewline) throw Stop{"-n applies to encode and decode only"};
     maxOperands = 1;
   } else {
@@ -366,6 +380,26 @@ int printDetectedForms(const FieldText& text, bool raw, std::ostream& out) {
   return fits.empty() ? EXIT_FAILED : 0;
 }
 
+// One line per layer, outermost first; EXIT_FAILED for plain text.
+int printLayers(const FieldText& text, bool raw, std::ostream& out) {
+  const LayerChain chain = findLayers(text).value_or(LayerChain{});
+  for (const Layer& layer : chain.layers) {
+    out << fieldRow(layer.field).sourceKey << '\t' << layer.field << '\t';
+    write(out, onOneLine(layer.inner, PREVIEW_LENGTH), raw);
+    out << '\n';
+  }
+  return chain.layers.empty() ? EXIT_FAILED : 0;
+}
+
+// The text with every layer undone, as it is: no newline added.
+int printUnwrapped(const FieldText& text, bool raw, std::ostream& out) {
+  const LayerChain chain = findLayers(text).value_or(LayerChain{});
+  std::optional<FieldText> plain = undoLayers(text, chain.fields());
+  if (!plain) throw Stop{"undoing the layers failed", EXIT_FAILED};
+  write(out, *plain, raw);
+  return 0;
+}
+
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
         const RawTextArgument& rawTextArgument) {
   // --help and --version count wherever an option may stand: anywhere before "--".
@@ -391,7 +425,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return 0;
   }
 
-  const bool wholeText = command.name == "all" || command.name == "detect";
+  const bool wholeText = command.name == "all" || command.name == "detect" || command.name == "layers" ||
+                         command.name == "unwrap";
   const bool marking = command.name == "mark";
   const ConversionField* field = nullptr;
   if (marking) {
@@ -429,6 +464,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (!command.noNewline) out << '\n';
   } else if (command.name == "all") {
     status = printAllFields(text, command.raw, out, err);
+  } else if (command.name == "layers") {
+    status = printLayers(text, command.raw, out);
+  } else if (command.name == "unwrap") {
+    status = printUnwrapped(text, command.raw, out);
   } else {
     status = printDetectedForms(text, command.raw, out);
   }

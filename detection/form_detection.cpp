@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "registry/field_registry.h"
+#include "detection/form_evidence.h"
+#include "detection/form_leniency.h"
+#include "detection/one_line_preview.h"
 #include "detection/text_plausibility.h"
 #include "form_shapes/form_shapes.h"
 #include "native/codepage936.h"
@@ -12,63 +15,8 @@ namespace {
 
 constexpr double NO_ROUND_TRIP_FACTOR = 0.7;
 constexpr double NATURALNESS_GAIN_FOR_FULL_SCORE = 0.15;
-constexpr double PASTE_HINT_SCORE = 0.8;
 // Each decode runs the codec library, so only the most promising forms are decoded.
 constexpr size_t MAX_DECODES = 6;
-
-double evidence(double units, double halfEvidence) { return units / (units + halfEvidence); }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
-  return -1;
-}
-
-// "%41" or "%u0041" (with lead "%") as "A": the ASCII character an escape stands for.
-std::optional<char> escapedAscii(std::string_view text, char lead) {
-  if (text.size() < 3 || text[0] != lead) return std::nullopt;
-  size_t digitsAt = lead == '%' && (text[1] == 'u' || text[1] == 'U') ? 2 : 1;
-  size_t digits = digitsAt == 2 ? 4 : 2;
-  if (text.size() < digitsAt + digits) return std::nullopt;
-  int value = 0;
-  for (size_t i = digitsAt; i < digitsAt + digits; ++i) {
-    int digit = hexValue(text[i]);
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + digit;
-  }
-  if (value >= 0x80) return std::nullopt;
-  return static_cast<char>(value);
-}
-
-// The text as the form's leniency compares it; trailing white space never counts.
-FieldText normalised(std::string_view text, const Detection& form) {
-  FieldText result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (form.leniency & ASCII_ESCAPED_OR_NOT) {
-      if (c == '=' && form.escapeLead == '=' && text.substr(i + 1).starts_with("\r\n")) {
-        i += 2;  // a quoted-printable soft line break
-        continue;
-      }
-      if (c == '=' && form.escapeLead == '=' && text.substr(i + 1).starts_with("\n")) {
-        ++i;
-        continue;
-      }
-      if (std::optional<char> ascii = escapedAscii(text.substr(i), form.escapeLead)) {
-        i += text[i + 1] == 'u' || text[i + 1] == 'U' ? 5 : 2;
-        c = *ascii;
-      }
-    }
-    if ((form.leniency & ANY_SPACE) && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) continue;
-    // Upper-casing ASCII letters only, so that code page 936 trail bytes stay as they are.
-    if ((form.leniency & ANY_CASE) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    result += c;
-  }
-  while (!result.empty() && (result.back() == ' ' || result.back() == '\t' || result.back() == '\r' ||
-                             result.back() == '\n'))
-    result.pop_back();
-  return result;
-}
 
 // The characters a Traditional to Simplified decode changed, before and
 // after: the decode keeps the byte length and each character's place.
@@ -102,23 +50,6 @@ double naturalnessGain(TextToText textToText, const FieldText& sample, const Fie
   return naturalness(profileText(decoded)) - naturalness(profileText(sample));
 }
 
-FieldText onOneLine(const FieldText& text, size_t characters) {
-  FieldText line;
-  for (size_t i = 0; i < text.size() && characters > 0; ++i, --characters) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    if (byte < 0x20 || byte == 0x7F) {
-      line += ' ';
-    } else if (isCodePage936Pair(text, i)) {
-      line += text.substr(i, 2);
-      ++i;
-    } else {
-      line += text[i];
-    }
-  }
-  return line;
-}
-
 struct Candidate {
   const ConversionField* row;
   FormShape shape;
@@ -139,10 +70,10 @@ std::optional<FormFit> judge(const Candidate& candidate) {
   const FieldText& sample = candidate.shape.sample;
   std::optional<ConvertedText> decoded = tryConversionKeepingCharacters(row.decode, ConversionInput(sample));
   if (!decoded || decoded->text.empty()) return std::nullopt;
-  const FieldText normalisedSample = normalised(sample, form);
+  const FieldText normalisedSample = normalisedForm(sample, form);
   std::optional<FieldText> encoded =
       tryConversion(row.encode, ConversionInput(decoded->text, decoded->characters));
-  const bool roundTrip = encoded && normalised(*encoded, form) == normalisedSample;
+  const bool roundTrip = encoded && normalisedForm(*encoded, form) == normalisedSample;
 
   const TextProfile decodedProfile = profileCharacters(decoded->characters);
   double quality =

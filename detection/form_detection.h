@@ -12,6 +12,8 @@ namespace varnelo {
 
 // A form fits when its score beats the score plain text gets.
 inline constexpr double PLAIN_TEXT_SCORE = 0.5;
+// The paste hint offers a decode only from this score.
+inline constexpr double PASTE_HINT_SCORE = 0.8;
 
 struct FormFit {
   int field = 0;

@@ -303,10 +303,12 @@ std::optional<FormShape> scanHexText(std::string_view text) {
   SampleCut cut;
   size_t digits = 0, pairStart = 0;
   int high = 0;
+  bool onlyDecimalDigits = true;
   for (size_t i = 0; i < text.size(); ++i) {
     if (isSpace(text[i])) continue;
     int digit = digitValue(text[i], 16);
     if (digit < 0) return std::nullopt;
+    onlyDecimalDigits = onlyDecimalDigits && digit < 10;
     if (digits % 2 == 0) {
       pairStart = i;
       high = digit;
@@ -317,6 +319,8 @@ std::optional<FormShape> scanHexText(std::string_view text) {
   }
   if (digits == 0 || digits % 2) return std::nullopt;
   shape.units = static_cast<double>(digits / 2);
+  // Decimal digits alone are a number far more often than hex: "645849".
+  if (onlyDecimalDigits) shape.weight = 0.3;
   shape.sample = cut.sample(text);
   return shape;
 }

@@ -50,6 +50,12 @@ const Success SUCCESSES[] = {
     {"DetectFromStdinWithLineBreaks", {"detect"}, "\\u4F60\\u597D\n\\u4E16\\u754C\n", "utf16-escape\t2\t0.94\t你好世界\n"},
     {"DetectShowsLineBreaksAsSpaces", {"detect", "%E4%BD%A0%0D%0A%E5%A5%BD%0A!"}, "", "url\t11\t0.91\t你 好 !\n"},
     {"DetectRaw", {"--raw", "detect", "{196,227,186,195}"}, "", "字节集\t17\t0.89\t\xC4\xE3\xBA\xC3\n"},
+    {"LayersOutermostFirst", {"layers", "5L2g5aW977yM5LiW55WMIQ%3D%3D"}, "",
+     "url\t11\t5L2g5aW977yM5LiW55WMIQ==\nbase64\t9\t你好，世界!\n"},
+    {"LayersShowLineBreaksAsSpaces", {"layers", "5L2gDQrlpb0KIQ%3D%3D"}, "", "url\t11\t5L2gDQrlpb0KIQ==\nbase64\t9\t你 好 !\n"},
+    {"UnwrapGivesTheBytesWithoutNewline", {"unwrap"}, "5L2gDQrlpb0KIQ%3D%3D\n", "你\r\n好\n!"},
+    {"UnwrapLeavesPlainTextAsItIs", {"unwrap", "645849\n"}, "", "645849\n"},
+    {"UnwrapRaw", {"--raw", "unwrap", "%257B196%252C227%257D"}, "", "\xC4\xE3"},
     // A mark's start and length in characters of each field's text; a field without one, its number alone.
     {"MarkInFieldOne", {"mark", "1", "1", "1", "中文a"}, "",
      "1\t1\t1\n2\t6\t6\n3\t10\t10\n4\t8\t8\n5\t8\t8\n6\n7\t12\t12\n8\t12\t12\n9\t4\t4\n10\t9\t9\n"
@@ -89,6 +95,7 @@ const Refusal REFUSALS[] = {
     {"UnknownOptionAfterTheCommand", {"decode", "9", "-x"}, "", "unknown option '-x'"},
     {"NoNewlineWithDetect", {"detect", "-n", "x"}, "", "-n applies to encode and decode only"},
     {"ExtraArgumentForDetect", {"detect", "a", "b"}, "", "too many arguments for detect"},
+    {"NoNewlineWithUnwrap", {"unwrap", "-n", "x"}, "", "-n applies to encode and decode only"},
     {"UnknownKeyOverTwoLines", {"encode", "base\n64", "x"}, "", "unknown field 'base?64'"},
     {"PunycodeIsOutputOnly", {"decode", "6", "x"}, "", "field 6 (punycode) has no decoding"},
     {"PunycodeByKey", {"decode", "punycode"}, "xn--", "field 6 (punycode) has no decoding"},
@@ -126,6 +133,7 @@ const Failure FAILURES[] = {
     {"EncodeWithoutNewline", {"-n", "encode", "punycode"}, PUNYCODE_OVERFLOW, PUNYCODE_FAILED, false},
     {"All", {"all"}, PUNYCODE_OVERFLOW, PUNYCODE_FAILED, true},
     {"DetectFindsNoForm", {"detect", "plain words"}, "", "", false},
+    {"LayersFindNoLayer", {"layers", "在有其他使用者登入時關閉系統電源需要驗證。"}, "", "", false},
 };
 
 }  // namespace varnelo

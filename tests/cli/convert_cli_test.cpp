@@ -100,7 +100,7 @@ TEST(ConvertCli, HelpDocumentsTheCommandsOptionsAndRules) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     for (const char* topic : {"Usage:", "list", "encode FIELD [TEXT]", "decode FIELD", "all [TEXT]", "mark FIELD START LENGTH",
-                              "detect [TEXT]", "--raw", "-n", "'--'", "any letter case", "standard input", "NUL",
+                              "detect [TEXT]", "layers [TEXT]", "unwrap [TEXT]", "--raw", "-n", "'--'", "any letter case", "standard input", "NUL",
                               "decode 6", "Exit status", "conversion fails"})
       EXPECT_NE(run.out.find(topic), std::string::npos) << topic;
   }

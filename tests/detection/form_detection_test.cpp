@@ -160,6 +160,8 @@ const Plain PLAIN_TEXTS[] = {
     {"BracedNumbers", "{1, 2, 3}"},
     {"Integer", "1234"},
     {"LongNumber", "20240101"},
+    // Decimal digits in even number would be hex of ASCII: "dXI".
+    {"NumberOfHexDigits", "645849"},
     {"Decimal", "3.14159"},
     {"Date", "2024-01-01 12:00"},
     {"UrlWithoutEscapes", "https://example.com/path/to/page?query=value&x=1"},
