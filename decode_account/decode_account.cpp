@@ -34,11 +34,24 @@ void countMissing(std::u16string_view units, std::string_view encoded, DecodeAcc
   const auto own = static_cast<size_t>(std::count(units.begin(), units.end(), u'?'));
   if (marks <= own) return;
   account.missingCharacters = marks - own;
-  for (size_t i = 0; i < units.size();) {
+  // The first chunk that gained a "?" holds the first such character.
+  constexpr size_t CHUNK = 256;
+  const auto gainedMark = [](std::u16string_view part) {
+    const std::string encoded = encodeCp936(part);
+    return std::count(encoded.begin(), encoded.end(), '?') > std::count(part.begin(), part.end(), u'?');
+  };
+  size_t from = 0;
+  while (from < units.size()) {
+    size_t to = std::min(units.size(), from + CHUNK);
+    if (to < units.size() && U16_IS_TRAIL(units[to])) ++to;  // a surrogate pair stays whole
+    if (gainedMark(units.substr(from, to - from))) break;
+    from = to;
+  }
+  for (size_t i = from; i < units.size();) {
     const size_t start = i;
     UChar32 c;
     U16_NEXT(units.data(), i, units.size(), c);
-    if (c != '?' && encodeCp936(units.substr(start, i - start)) == "?") {
+    if (gainedMark(units.substr(start, i - start))) {
       account.firstMissing = static_cast<char32_t>(c);
       return;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "native/codepage936.h"
+
 namespace varnelo {
 namespace {
 
@@ -31,6 +33,18 @@ TEST(FormReadings, UrlSafeBase64InTheStandardAlphabet) {
   EXPECT_EQ(base64InStandardAlphabet(u"ab-_cd"), u"ab+/cd");
   EXPECT_EQ(mimeWordsInStandardAlphabet(u"a-_ =?UTF-8?B?Pz4_?= =?UTF-8?Q?a_b-?= =?utf-8?b?x_?="),
             u"a-_ =?UTF-8?B?Pz4/?= =?UTF-8?Q?a_b-?= =?utf-8?b?x_?=");
+}
+
+// The first character shown as "?" is found however far into a long result
+// it lies, and each "?" the result held already is none of them.
+TEST(DecodeAccount, FirstCharacterTheCodePageLacksInALongResult) {
+  const std::u16string result = std::u16string(5000, u'a') + u"?\U0001F600b\uAC00";
+  const DecodeAccount account =
+      accountOfScriptDecode(FormReading::EngineEscapes, result, result, encodeCp936(result));
+  EXPECT_EQ(account.missingCharacters, 2u);
+  EXPECT_EQ(account.firstMissing, U'\U0001F600');
+  EXPECT_FALSE(account.cutAfter);
+  EXPECT_EQ(account.strayPieces, 0u);
 }
 
 }  // namespace
