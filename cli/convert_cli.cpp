@@ -1,7 +1,5 @@
 #include "cli/convert_cli.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +17,7 @@
 #include "app/rules/selection_marks.h"
 #include "version.h"
 #include "native/codepage936.h"
+#include "native/utf8_sequences.h"
 
 namespace varnelo {
 namespace {
@@ -217,15 +216,12 @@ std::string readAll(std::istream& in) {
 // The offset of the first byte that starts no well-formed UTF-8 sequence
 // (ICU's reader rejects overlong forms, surrogates and values above U+10FFFF).
 std::optional<size_t> firstInvalidUtf8(std::string_view bytes) {
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  const int64_t length = static_cast<int64_t>(bytes.size());
-  for (int64_t i = 0; i < length;) {
-    const int64_t start = i;
-    UChar32 c;
-    U8_NEXT(data, i, length, c);
-    if (c < 0) return static_cast<size_t>(start);
-  }
-  return std::nullopt;
+  std::optional<size_t> invalid;
+  forEachUtf8Sequence(bytes, [&](size_t start, size_t, UChar32 c) {
+    if (c < 0) invalid = start;
+    return c >= 0;
+  });
+  return invalid;
 }
 
 // The field text for the input, and how many of its characters became "?".

@@ -1,7 +1,6 @@
 #include "decode_account/decode_account.h"
 
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "native/byte_list.h"
 #include "native/codepage936.h"
 #include "native/hex_text.h"
+#include "native/utf8_sequences.h"
 
 namespace varnelo {
 namespace {
@@ -62,22 +62,18 @@ void countMissing(std::u16string_view units, std::string_view encoded, DecodeAcc
 // as does a character the code page lacks.
 void accountUtf8Reading(std::string_view bytes, DecodeAccount& account) {
   std::u16string characters;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  const int64_t length = static_cast<int64_t>(bytes.size());
-  for (int64_t i = 0; i < length;) {
-    const int64_t start = i;
-    UChar32 c;
-    U8_NEXT(data, i, length, c);
+  forEachUtf8Sequence(bytes, [&](size_t start, size_t end, UChar32 c) {
     if (c < 0) {
-      account.badUtf8Bytes += static_cast<size_t>(i - start);
+      account.badUtf8Bytes += end - start;
       account.badUtf8ShownAsQuestionMarks = true;
-      continue;
+      return true;
     }
     UChar units[2];
     int32_t written = 0;
     U16_APPEND_UNSAFE(units, written, c);
     characters.append(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(written));
-  }
+    return true;
+  });
   // The "?" of malformed sequences are told as bytes; the others are characters.
   const FieldText ownMarks = encodeCp936(characters);
   countMissing(characters, ownMarks, account);

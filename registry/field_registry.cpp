@@ -109,7 +109,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "UTF-8 octal escapes"},
   {9,  "编辑框9",  {427, 239, 392, 72}, "标签10", "Base64",                 {430, 219, 133, 17}, "base64",          "",
        script("escapeToBase64", "UTF-8"), decoding(script("unescapeFromBase64", "UTF-8"), Base64, base64InStandardAlphabet), NO_WRAPPING, UTF8_TRIPLETS, 1330, {.roundTrips = true},
-       {scanBase64, "Base64", 1, ANY_SPACE},
+       {scanBase64, "Base64", 1, ANY_SPACE | ANY_BASE64_ALPHABET},
        "The text's UTF-8 bytes in Base64, on one line: “中” → “5Lit”. "
        "Decoding skips spaces and line breaks, so wrapped Base64 decodes whole.",
        "Base64"},
