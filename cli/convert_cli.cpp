@@ -1,7 +1,5 @@
 #include "cli/convert_cli.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,18 +19,19 @@
 #include "app/rules/selection_marks.h"
 #include "version.h"
 #include "native/codepage936.h"
+#include "native/utf8_sequences.h"
 
 namespace varnelo {
 namespace {
 
 constexpr const char* PROGRAM = "varnelo-convert";
-constexpr int EXIT_FAILED = 1;  // reading, writing or a conversion failed; detect found no form
+constexpr int EXIT_FAILED = 1;  // reading, writing or a conversion failed; detect found no form; --strict and text lost
 constexpr int EXIT_REFUSED = 2;  // a bad command line or bad input
 
 constexpr const char* HELP = R"(Usage: varnelo-convert list
-       varnelo-convert [--raw] [--reference] [-n] encode FIELD [TEXT]
-       varnelo-convert [--raw] [--reference] [-n] decode FIELD [TEXT]
-       varnelo-convert [--raw] [--reference] all [TEXT]
+       varnelo-convert [--raw] [--reference] [--strict] [-n] encode FIELD [TEXT]
+       varnelo-convert [--raw] [--reference] [--strict] [-n] decode FIELD [TEXT]
+       varnelo-convert [--raw] [--reference] [--strict] all [TEXT]
        varnelo-convert [--raw] [--reference] detect [TEXT]
        varnelo-convert [--raw] [--reference] layers [TEXT]
        varnelo-convert [--raw] [--reference] unwrap [TEXT]
@@ -47,7 +46,14 @@ Commands:
   encode  FIELD's form of TEXT: what the window shows in field FIELD when
           field 1 holds TEXT
   decode  the plain text of TEXT written into field FIELD: what the window
-          then shows in field 1
+          then shows in field 1. What the decode left out of TEXT or
+          replaced is told on standard error in one line, as the window's
+          strip tells it: pieces that are not the form (the first and how
+          many), a result cut short at a U+0000, bytes that are not UTF-8,
+          MIME words in a charset it does not know, characters that code
+          page 936 lacks shown as "?". A decode that took everything says
+          nothing. Base64 (field 9 and MIME B words) reads the URL-safe
+          alphabet too: "-" as "+", "_" as "/".
   all     every converter field's form of TEXT, one block per field: a line
           "[N] key  label", then the field's text; an empty line between
           blocks
@@ -100,18 +106,23 @@ with "-" ('decode 9 -- -x'):
               VARNELO_REFERENCE=1 in the environment does the same, for the
               window too
   -n          no newline after the result of encode or decode
+  --strict    exit with status 1 when anything was left out or replaced:
+              what decode tells on standard error, and characters of TEXT
+              that code page 936 lacks (encode, decode and all)
   -h, --help  this text
   --version   the version
 
 A field text cannot hold a NUL byte, so TEXT holding one is refused rather
 than cut short at it.
 
-Exit status: 0 on success, warnings included; 2 for an unknown command,
+Exit status: 0 on success, warnings included (but see --strict); 2 for an unknown command,
 option or field, 'decode 6', missing or extra arguments, TEXT that is not
 valid UTF-8 without --raw, and TEXT holding a NUL byte; 1 when reading or
 writing fails, when a conversion fails (a script error, the memory cap, an
-engine failure, a text too long for the form: Punycode overflows) and when
-'detect' finds no form or 'layers' no layer; the error names which. An
+engine failure, a text too long for the form: Punycode overflows), when
+'detect' finds no form or 'layers' no layer, and with --strict when anything
+was left out or replaced (the result is printed all the same); the error
+names which. An
 error prints one line on standard error and nothing on standard output,
 except that 'all' still prints every field, a failed one empty, and then
 one line on standard error per failed field.
@@ -135,6 +146,7 @@ struct Command {
   bool raw = false;
   bool reference = false;
   bool noNewline = false;
+  bool strict = false;
   std::string name;  // list, encode, decode, all, detect, layers, unwrap or mark
   std::vector<std::string> operands;
 };
@@ -169,6 +181,8 @@ Command parse(const std::vector<std::string>& args) {
       command.reference = true;
     else if (arg == "-n")
       command.noNewline = true;
+    else if (arg == "--strict")
+      command.strict = true;
     else
       throw Stop{"unknown option " + quoted(arg) + "; see '" + PROGRAM +
                  " --help' (a TEXT that starts with \"-\" goes after '--')"};
@@ -178,6 +192,8 @@ Command parse(const std::vector<std::string>& args) {
   command.operands.assign(words.begin() + 1, words.end());
 
   size_t maxOperands = 0, minOperands = 0;
+  if (command.strict && command.name != "encode" && command.name != "decode" && command.name != "all")
+    throw Stop{"--strict applies to encode, decode and all only"};
   if (command.name == "list") {
     if (command.raw || command.reference || command.noNewline) throw Stop{"list takes no options"};
   } else if (command.name == "encode" || command.name == "decode") {
@@ -235,20 +251,23 @@ std::string readAll(std::istream& in) {
 // The offset of the first byte that starts no well-formed UTF-8 sequence
 // (ICU's reader rejects overlong forms, surrogates and values above U+10FFFF).
 std::optional<size_t> firstInvalidUtf8(std::string_view bytes) {
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  const int64_t length = static_cast<int64_t>(bytes.size());
-  for (int64_t i = 0; i < length;) {
-    const int64_t start = i;
-    UChar32 c;
-    U8_NEXT(data, i, length, c);
-    if (c < 0) return static_cast<size_t>(start);
-  }
-  return std::nullopt;
+  std::optional<size_t> invalid;
+  forEachUtf8Sequence(bytes, [&](size_t start, size_t, UChar32 c) {
+    if (c < 0) invalid = start;
+    return c >= 0;
+  });
+  return invalid;
 }
+
+// The field text for the input, and how many of its characters became "?".
+struct InputText {
+  FieldText text;
+  size_t lost = 0;
+};
 
 // The field text for the input: the bytes themselves with --raw, else the
 // UTF-8 text in code page 936.
-FieldText inputToFieldText(const std::string& input, bool raw, std::ostream& err) {
+InputText inputToFieldText(const std::string& input, bool raw, std::ostream& err) {
   if (!raw) {
     if (std::optional<size_t> bad = firstInvalidUtf8(input))
       throw Stop{"input is not valid UTF-8 (byte " + std::to_string(*bad) +
@@ -257,7 +276,7 @@ FieldText inputToFieldText(const std::string& input, bool raw, std::ostream& err
   if (size_t nul = input.find('\0'); nul != std::string::npos)
     throw Stop{"input holds a NUL byte (byte " + std::to_string(nul) +
                "), which a field text cannot hold"};
-  if (raw) return input;
+  if (raw) return {input};
 
   FieldText text = utf8ToGbk(input);
   // Every character the code page lacks becomes one "?", and no other
@@ -266,7 +285,7 @@ FieldText inputToFieldText(const std::string& input, bool raw, std::ostream& err
   if (lost > 0)
     err << PROGRAM << ": warning: " << lost << (lost == 1 ? " character" : " characters")
         << " that code page 936 lacks became \"?\"\n";
-  return text;
+  return {std::move(text), static_cast<size_t>(std::max<std::ptrdiff_t>(lost, 0))};
 }
 
 void write(std::ostream& out, const FieldText& result, bool raw) {
@@ -447,7 +466,9 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   std::string input = !textIsArgument ? readAll(in)
                       : command.raw && rawTextArgument ? rawTextArgument(command.operands[textOperand])
                                                        : command.operands[textOperand];
-  FieldText text = inputToFieldText(input, command.raw, err);
+  const InputText given = inputToFieldText(input, command.raw, err);
+  const FieldText& text = given.text;
+  bool replaced = given.lost > 0;
   input.clear();
   input.shrink_to_fit();
 
@@ -457,11 +478,16 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                         characterCount(command.operands[2], "LENGTH"), text, out);
   } else if (field) {
     const bool encode = command.name == "encode";
-    std::variant<FieldText, CallFailure> result = convert(encode ? field->encode : field->decode, ConversionInput(text));
-    if (const auto* failure = std::get_if<CallFailure>(&result))
+    AccountedDecode converted = encode ? AccountedDecode{convert(field->encode, ConversionInput(text)), {}}
+                                       : decodeWithAccount(field->decode, ConversionInput(text));
+    if (const auto* failure = std::get_if<CallFailure>(&converted.result))
       throw Stop{conversionFailure(command.name, *field, *failure), EXIT_FAILED};
-    write(out, std::get<FieldText>(result), command.raw);
+    write(out, std::get<FieldText>(converted.result), command.raw);
     if (!command.noNewline) out << '\n';
+    if (!converted.account.empty()) {
+      err << PROGRAM << ": warning: " << tellDecodeAccount(*field, converted.account) << '\n';
+      replaced = true;
+    }
   } else if (command.name == "all") {
     status = printAllFields(text, command.raw, out, err);
   } else if (command.name == "layers") {
@@ -473,6 +499,10 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   out.flush();
   if (!out) throw Stop{"cannot write standard output", EXIT_FAILED};
+  if (command.strict && replaced && status == 0) {
+    err << PROGRAM << ": --strict: text was left out or replaced\n";
+    return EXIT_FAILED;
+  }
   return status;
 }
 

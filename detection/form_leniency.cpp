@@ -49,6 +49,10 @@ FieldText normalisedForm(std::string_view text, const Detection& form) {
       }
     }
     if ((form.leniency & ANY_SPACE) && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) continue;
+    if (form.leniency & ANY_BASE64_ALPHABET) {
+      if (c == '=') continue;
+      c = c == '-' ? '+' : c == '_' ? '/' : c;
+    }
     // Upper-casing ASCII letters only, so that code page 936 trail bytes stay as they are.
     if ((form.leniency & ANY_CASE) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     result += c;

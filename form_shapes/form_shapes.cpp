@@ -199,23 +199,27 @@ int base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
+  if (c == '+' || c == '-') return 62;  // "-" and "_": the URL-safe alphabet
+  if (c == '/' || c == '_') return 63;
   return -1;
 }
 
-// Base64 digits, white space anywhere, up to two "=" at the end; cut at a
-// group of four whose first byte starts a UTF-8 character.
+// Base64 digits of one alphabet, white space anywhere, up to two "=" at the
+// end (none needed in the URL-safe alphabet, which often goes without, nor
+// in a long text); cut at a group of four whose first byte starts a UTF-8
+// character.
 struct Base64Scan {
   size_t digits = 0;
   bool onlyHexDigits = true;
 };
+constexpr size_t UNPADDED_BASE64_DIGITS = 16;  // shorter unpadded runs of letters are words more often
 
 std::optional<Base64Scan> scanBase64Digits(std::string_view text, SampleCut& cut, size_t offset,
                                            std::string_view closing) {
   Base64Scan scan;
   size_t padding = 0, groupStart = 0;
   int previous = 0;
+  bool standard = false, urlSafe = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (isSpace(text[i])) continue;
     if (text[i] == '=') {
@@ -224,6 +228,9 @@ std::optional<Base64Scan> scanBase64Digits(std::string_view text, SampleCut& cut
     }
     int value = base64Value(text[i]);
     if (value < 0 || padding) return std::nullopt;
+    standard = standard || text[i] == '+' || text[i] == '/';
+    urlSafe = urlSafe || text[i] == '-' || text[i] == '_';
+    if (standard && urlSafe) return std::nullopt;
     if (scan.digits % 4 == 0) groupStart = i;
     if (scan.digits % 4 == 1 && startsUtf8Character(static_cast<uint32_t>((previous << 2 | value >> 4) & 0xFF)))
       cut.offer(offset + groupStart, closing);
@@ -231,7 +238,9 @@ std::optional<Base64Scan> scanBase64Digits(std::string_view text, SampleCut& cut
     previous = value;
     ++scan.digits;
   }
-  if (scan.digits == 0 || (scan.digits + padding) % 4 != 0 || scan.digits % 4 == 1) return std::nullopt;
+  const bool mayGoUnpadded = padding == 0 && (urlSafe || scan.digits >= UNPADDED_BASE64_DIGITS);
+  if (scan.digits == 0 || ((scan.digits + padding) % 4 != 0 && !mayGoUnpadded) || scan.digits % 4 == 1)
+    return std::nullopt;
   return scan;
 }
 

@@ -24,6 +24,7 @@ enum Leniency : unsigned {
   ANY_CASE = 1,              // hexadecimal digits and keywords in either case
   ANY_SPACE = 2,             // white space between the units is ignored
   ASCII_ESCAPED_OR_NOT = 4,  // an escaped ASCII character equals the character itself
+  ANY_BASE64_ALPHABET = 8,   // Base64's URL-safe "-" and "_" equal "+" and "/", and "=" padding may go
 };
 
 // The shape of a text in one decodable field's form, or nothing when the text

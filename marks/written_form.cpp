@@ -128,7 +128,7 @@ void base64Windows(const Units& text, size_t from, size_t to, Values& values) {
     if (unit >= 'A' && unit <= 'Z') return unit - 'A';
     if (unit >= 'a' && unit <= 'z') return unit - 'a' + 26;
     if (unit >= '0' && unit <= '9') return unit - '0' + 52;
-    return unit == '+' ? 62 : unit == '/' ? 63 : -1;
+    return unit == '+' || unit == '-' ? 62 : unit == '/' || unit == '_' ? 63 : -1;  // either alphabet
   };
   int letters[4];
   size_t position = 0, count = 0, windowStart = 0, last = from;

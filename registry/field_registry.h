@@ -7,6 +7,8 @@
 
 #include "registry/conversion_input.h"
 #include "codec_host/codec_host.h"
+#include "decode_account/account_words.h"
+#include "decode_account/decode_account.h"
 #include "form_shapes/form_shapes.h"
 #include "script_twins/script_twin.h"
 #include "native/field_text.h"
@@ -40,17 +42,24 @@ struct Geometry {
 // A native conversion; it may stop early, with a partial result, once *stop is set.
 using NativeConversion = FieldText (*)(const ConversionInput&, const StopRequest* stop);
 
+// What a script conversion reads in place of the text (Base64 of the
+// URL-safe alphabet in the library's); none: the text itself.
+using ScriptInput = std::u16string (*)(std::u16string_view text);
+
 // A conversion: an entry point of the codec library with its two option
 // arguments, or a native function. An entry point may have a native twin
 // that gives the same results; the row names it only once its differential
 // fuzzer has run clean against the library (docs/architecture.md), and then
-// the twin runs the conversion, outside reference mode.
+// the twin runs the conversion, outside reference mode. A decode also says
+// how it reads its text, for the account of what it left out.
 struct Conversion {
   const char* scriptEntry = nullptr;
   const char* second = "";
   const char* third = "";
   NativeConversion native = nullptr;
   ScriptTwin twin = nullptr;
+  ScriptInput scriptInput = nullptr;
+  FormReading reading = FormReading::Whole;
 
   bool exists() const { return scriptEntry || native; }
 };
@@ -154,6 +163,19 @@ struct ConvertedText {
   std::u16string characters;
 };
 std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& conversion, const ConversionInput& input);
+// A decode's result, or why it has none, with the account of what it left
+// out of the text or replaced (empty when it took everything; `failed` for a
+// failure other than a stop).
+struct AccountedDecode {
+  std::variant<FieldText, CallFailure> result;
+  DecodeAccount account;
+};
+AccountedDecode decodeWithAccount(const Conversion& decode, const ConversionInput& input,
+                                  const StopRequest* stop = nullptr);
+// The account in one line after the field's number and label: "4 &#XXXXX;: ...";
+// empty when there is nothing to tell.
+std::string tellDecodeAccount(const ConversionField& row, const DecodeAccount& account,
+                              const AccountTranslation& translate = {});
 // tryConversion with the empty text for a failure, as a field shows it.
 FieldText runConversion(const Conversion& conversion, const FieldText& text);
 

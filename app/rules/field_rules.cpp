@@ -117,32 +117,35 @@ void FieldRules::onKeyReleased(int field) {
   FieldText text = window_.getFieldText(field);
   if (lastDecode_.field == field && lastDecode_.input == text) {
     setPendingDecode(nullptr);
-    deliverDecode(field, lastDecode_.result);
+    deliverDecode();
     return;
   }
   auto stop = std::make_shared<StopFlag>(false);
   setPendingDecode(stop, field);
   auto input = std::make_shared<const ConversionInput>(std::move(text));
   const Conversion& decode = fieldRow(field).decode;
-  auto result = std::make_shared<std::optional<FieldText>>();
-  runner_.run([&decode, input, result](const StopFlag& stopped) { *result = tryConversion(decode, *input, &stopped); },
-              [this, field, stop, input, result] {
+  auto decoded = std::make_shared<AccountedDecode>();
+  runner_.run([&decode, input, decoded](const StopFlag& stopped) { *decoded = decodeWithAccount(decode, *input, &stopped); },
+              [this, field, stop, input, decoded] {
                 if (pendingDecode_ != stop) return;
                 const bool refreshAll = refreshAfterDecode_;
                 setPendingDecode(nullptr);
-                lastDecode_ = {field, input->bytes(), result->value_or(FieldText{})};
-                deliverDecode(field, lastDecode_.result);
+                const FieldText* plain = std::get_if<FieldText>(&decoded->result);
+                lastDecode_ = {field, input->bytes(), plain ? *plain : FieldText{}, decoded->account};
+                deliverDecode();
                 if (refreshAll) refreshFieldsExcept({});
               },
               DECODE_PRIORITY, stop);
 }
 
-void FieldRules::deliverDecode(int field, const FieldText& plain) {
-  currentSource_ = fieldRow(field).sourceKey;
+// Field 1 gets the last decode's result, and the window its account.
+void FieldRules::deliverDecode() {
+  currentSource_ = fieldRow(lastDecode_.field).sourceKey;
   writing_ = PLAIN_TEXT_FIELD;
-  window_.setFieldText(PLAIN_TEXT_FIELD, plain);
+  window_.setFieldText(PLAIN_TEXT_FIELD, lastDecode_.result);
   writing_ = 0;
   currentSource_.clear();
+  if (activity_) activity_->showDecodeAccount(lastDecode_.field, lastDecode_.account);
 }
 
 void FieldRules::onTextChanged(int field) {

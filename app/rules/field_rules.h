@@ -54,6 +54,10 @@ class FieldRules : public FieldEvents {
   const FieldText* decodeOf(int field, std::string_view text) const {
     return lastDecode_.field == field && lastDecode_.input == text ? &lastDecode_.result : nullptr;
   }
+  // What the last decode left out of its field's text or replaced (empty
+  // when it took everything, or before any decode), and its field (0 for none).
+  const DecodeAccount& lastDecodeAccount() const { return lastDecode_.account; }
+  int lastDecodedField() const { return lastDecode_.field; }
 
  private:
   static ConversionRunner& inlineRunner();
@@ -73,6 +77,7 @@ class FieldRules : public FieldEvents {
     int field = 0;
     FieldText input;
     FieldText result;
+    DecodeAccount account;
   };
 
   // One conversion of a refresh: its form is written, or the form wrapped
@@ -86,7 +91,7 @@ class FieldRules : public FieldEvents {
   void deliverEncode(const Encode& encode, const std::shared_ptr<const SplicedForm>& form,
                      std::optional<CallFailure> failure);
   void startDecode(int field);
-  void deliverDecode(int field, const FieldText& plain);
+  void deliverDecode();
   void forget(int field);
   void setPending(int field, std::shared_ptr<StopFlag> stop);
   void setPendingDecode(std::shared_ptr<StopFlag> stop, int field = 0);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "codec_host/codec_host.h"
+#include "decode_account/decode_account.h"
 
 #include "native/field_text.h"
 
@@ -32,6 +33,9 @@ class FieldActivity {
   // Why a field was left empty (its form cannot hold the text, say); none
   // once it shows a form.
   virtual void showFailure(int /*field*/, std::optional<CallFailure> /*failure*/) {}
+  // What the decode of a field, just written into field 1, left out of the
+  // field's text or replaced; an empty account when it took everything.
+  virtual void showDecodeAccount(int /*field*/, const DecodeAccount& /*account*/) {}
 };
 
 // The events a window raises.

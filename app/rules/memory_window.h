@@ -20,6 +20,14 @@ class MemoryWindow : public FieldWindow, public FieldActivity {
 
   // Which fields wait for their text, when the rules show it here.
   void showPending(int field, bool pending) override { waiting_.at(field - 1) = pending; }
+  // The account of the decode that wrote field 1 last, as a window's strip
+  // would tell it, and its field.
+  void showDecodeAccount(int field, const DecodeAccount& account) override {
+    accountField_ = field;
+    account_ = account;
+  }
+  int accountField() const { return accountField_; }
+  const DecodeAccount& account() const { return account_; }
 
   // What a person does: put the focus somewhere, change a field's text.
   void focus(int field) { focus_ = field; }
@@ -38,6 +46,8 @@ class MemoryWindow : public FieldWindow, public FieldActivity {
   std::array<bool, FIELD_COUNT> waiting_{};
   FieldText title_ = INITIAL_CAPTION;
   int focus_ = 0;
+  int accountField_ = 0;
+  DecodeAccount account_;
   FieldEvents* events_ = nullptr;
 };
 

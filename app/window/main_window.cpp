@@ -221,6 +221,14 @@ void MainWindow::showFailure(int number, std::optional<CallFailure> failure) {
     linkBox_->showNotice(why, number);
 }
 
+void MainWindow::showDecodeAccount(int number, const DecodeAccount& account) {
+  const QString told = decodeAccountNotice(fieldRow(number), account);
+  linkBox_->dropNoticeAbout(PLAIN_TEXT_FIELD);
+  if (told.isEmpty()) return;
+  linkBox_->showNotice(told, PLAIN_TEXT_FIELD);
+  marker_->forgetMoves();
+}
+
 void MainWindow::postToWindowThread(std::function<void()> call) {
   QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }

@@ -42,6 +42,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   // A field left empty says why in its description, and in the link box
   // while it has the focus.
   void showFailure(int field, std::optional<CallFailure> failure) override;
+  // In the strip, as a notice about field 1, until field 1 changes again.
+  void showDecodeAccount(int field, const DecodeAccount& account) override;
 
   // Runs call on the window's thread, from any thread; dropped if the window
   // is gone by then.

@@ -40,6 +40,13 @@ QString replacedCharactersNotice(std::u16string_view replaced) {
   return lost.size() == 1 ? notice : notice.arg(lost.size());
 }
 
+QString decodeAccountNotice(const ConversionField& row, const DecodeAccount& account) {
+  const std::string told = tellDecodeAccount(row, account, [](const char* english) {
+    return QCoreApplication::translate(NOTICES_CONTEXT, english).toStdString();
+  });
+  return QString::fromStdString(told);
+}
+
 QString emptyFieldNotice(const ConversionField& row, CallFailure failure) {
   const char* sentence = nullptr;
   switch (failure) {

@@ -19,4 +19,9 @@ QString replacedCharactersNotice(std::u16string_view replaced);
 // for this form". Nothing for a conversion that was only stopped.
 QString emptyFieldNotice(const ConversionField& row, CallFailure failure);
 
+// What a decode of the field left out or replaced, in the interface's
+// language: `4 &#XXXXX;: "<p>" and 1 other piece are not references: field 1
+// ends before them`. Nothing for a decode that took everything.
+QString decodeAccountNotice(const ConversionField& row, const DecodeAccount& account);
+
 }  // namespace varnelo

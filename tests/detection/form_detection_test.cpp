@@ -108,6 +108,11 @@ const FoundSample FOUND_SAMPLES[] = {
      "6K+V77yM6L+Z5piv5LiA5Liq5L6L5a2Q44CC\r\n",
      9, "中文编码测试，这是一个例子。中文编码测试，这是一个例子。"},
     {"Base64English", "SGVsbG8sIHdvcmxkIQ==", 9, "Hello, world!"},
+    // JWT payloads: the URL-safe alphabet ("-" here), no padding.
+    {"JwtPayload", "eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IueOi-S6lCIsImFkbWluIjp0cnVlfQ", 9,
+     R"({"sub":"1234567890","name":"王五","admin":true})"},
+    {"JwtPayloadOfStandardLetters", "eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IuadjuWbmyIsImFkbWluIjp0cnVlfQ", 9,
+     R"({"sub":"1234567890","name":"李四","admin":true})"},
     {"QuotedPrintableSubject", "Re: =E4=BD=A0=E5=A5=BD world", 10, "Re: 你好 world"},
     {"UrlWithQuery", "https://zh.wikipedia.org/wiki/%E4%B8%AD%E6%96%87?a=1", 11,
      "https://zh.wikipedia.org/wiki/中文?a=1"},
@@ -213,6 +218,8 @@ const Hint HINTS[] = {
     // Escapes within other text decode, but the text is not wholly one form.
     {"MimeWordInText", "Subject: =?UTF-8?B?5L2g5aW9?= again", std::nullopt, ""},
     {"ShortBase64", "5L2g", std::nullopt, ""},
+    {"JwtPayload", "eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IueOi-S6lCIsImFkbWluIjp0cnVlfQ", 9,
+     "looks like Base64 → decode"},
     {"RussianBase64", "0KHQv9Cw0YHQuNCx0L4g0LfQsCDQv9C+0LzQvtGJ0Yw=", 9, "looks like Base64 → decode"},
     {"JapaneseUtf16Escapes", R"(\u3042\u308a\u304c\u3068\u3046)", 2, "looks like \\u escapes → decode"},
 };

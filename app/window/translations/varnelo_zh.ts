@@ -181,5 +181,137 @@
         <source>%1 is empty: the script engine failed</source>
         <translation>%1 为空：脚本引擎出错</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not %2: left out</source>
+        <translation>“%1”不是%2：已略去</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and 1 other piece are not %2: left out</source>
+        <translation>“%1”及另外 1 段不是%2：已略去</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and %3 other pieces are not %2: left out</source>
+        <translation>“%1”及另外 %3 段不是%2：已略去</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not %2: field 1 ends before it</source>
+        <translation>“%1”不是%2：字段 1 在它之前结束</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and 1 other piece are not %2: field 1 ends before them</source>
+        <translation>“%1”及另外 1 段不是%2：字段 1 在它们之前结束</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and %3 other pieces are not %2: field 1 ends before them</source>
+        <translation>“%1”及另外 %3 段不是%2：字段 1 在它们之前结束</translation>
+    </message>
+    <message>
+        <source>a U+0000 ends field 1 before its first character</source>
+        <translation>U+0000 使字段 1 在第一个字符之前结束</translation>
+    </message>
+    <message>
+        <source>a U+0000 ends field 1 after 1 character</source>
+        <translation>U+0000 使字段 1 在 1 个字符之后结束</translation>
+    </message>
+    <message>
+        <source>a U+0000 ends field 1 after %1 characters</source>
+        <translation>U+0000 使字段 1 在 %1 个字符之后结束</translation>
+    </message>
+    <message>
+        <source>1 byte that is not UTF-8 left out</source>
+        <translation>1 个不是 UTF-8 的字节已略去</translation>
+    </message>
+    <message>
+        <source>%1 bytes that are not UTF-8 left out</source>
+        <translation>%1 个不是 UTF-8 的字节已略去</translation>
+    </message>
+    <message>
+        <source>1 byte that is not UTF-8 shown as &quot;?&quot;</source>
+        <translation>1 个不是 UTF-8 的字节显示为“?”</translation>
+    </message>
+    <message>
+        <source>%1 bytes that are not UTF-8 shown as &quot;?&quot;</source>
+        <translation>%1 个不是 UTF-8 的字节显示为“?”</translation>
+    </message>
+    <message>
+        <source>charset &quot;%1&quot; is unknown: its word left out</source>
+        <translation>字符集“%1”未知：其编码字已略去</translation>
+    </message>
+    <message>
+        <source>charset &quot;%1&quot; is unknown: %2 words in unknown charsets left out</source>
+        <translation>字符集“%1”未知：%2 个未知字符集的编码字已略去</translation>
+    </message>
+    <message>
+        <source>%3 characters are not in code page 936, shown as &quot;?&quot;; the first is %1 (%2)</source>
+        <translation>%3 个字符不在代码页 936 中，显示为“?”；第一个是 %1（%2）</translation>
+    </message>
+    <message>
+        <source>the decode failed: field 1 is empty</source>
+        <translation>解码失败：字段 1 为空</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not %2: read as another byte</source>
+        <translation>“%1”不是%2：被读成了别的字节</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and 1 other piece are not %2: read as other bytes</source>
+        <translation>“%1”及另外 1 段不是%2：被读成了别的字节</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; and %3 other pieces are not %2: read as other bytes</source>
+        <translation>“%1”及另外 %3 段不是%2：被读成了别的字节</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>an escape</source>
+        <translation>转义序列</translation>
+    </message>
+    <message>
+        <source>escapes</source>
+        <translation>转义序列</translation>
+    </message>
+    <message>
+        <source>a reference</source>
+        <translation>字符引用</translation>
+    </message>
+    <message>
+        <source>references</source>
+        <translation>字符引用</translation>
+    </message>
+    <message>
+        <source>Base64</source>
+        <translation>Base64</translation>
+    </message>
+    <message>
+        <source>a byte&apos;s number</source>
+        <translation>字节数值</translation>
+    </message>
+    <message>
+        <source>bytes&apos; numbers</source>
+        <translation>字节数值</translation>
+    </message>
+    <message>
+        <source>hexadecimal digits</source>
+        <translation>十六进制数字</translation>
+    </message>
+    <message>
+        <source>an escaped byte</source>
+        <translation>转义字节</translation>
+    </message>
+    <message>
+        <source>escaped bytes</source>
+        <translation>转义字节</translation>
+    </message>
+    <message>
+        <source>Base64 or quoted-printable</source>
+        <translation>Base64 或 quoted-printable</translation>
+    </message>
 </context>
 </TS>

@@ -286,6 +286,48 @@ TEST_F(AccessibilityTest, AFieldLeftEmptySaysWhy) {
   EXPECT_NE(window.linkBox()->spoken(), why);
 }
 
+// What a decode left out is told in the strip, which a screen reader hears,
+// until field 1 changes again; a decode that took everything says nothing.
+TEST_F(AccessibilityTest, ADecodeThatLeftSomethingOutSaysWhat) {
+  const auto type = [&](int field, const char* text) {
+    window.field(field)->setFocus();
+    window.field(field)->selectAll();
+    window.field(field)->insertPlainText(QString::fromUtf8(text));
+    QTest::keyRelease(window.field(field), Qt::Key_F);
+    runner.arrive();
+    QCoreApplication::processEvents();
+  };
+  type(11, "discount 50% off");
+  ASSERT_EQ(window.getFieldText(1), "discount 50ff");
+  const QString told = R"(11 %XX   URL: "% o" is not an escaped byte: left out)";
+  EXPECT_EQ(window.linkBox()->spoken(), told);
+  EXPECT_EQ(accessible(window.linkBox())->text(QAccessible::Name), told);
+  type(9, "5Lit");
+  EXPECT_EQ(window.getFieldText(1), "\xD6\xD0");
+  EXPECT_NE(window.linkBox()->spoken(), told);
+
+  type(11, "discount 50% off");
+  EXPECT_EQ(window.linkBox()->spoken(), told);
+  type(1, "x");
+  EXPECT_NE(window.linkBox()->spoken(), told);
+}
+
+// The Chinese interface tells every part of an account in Chinese.
+TEST(DecodeAccountNotice, ChineseTranslationCoversEverySentence) {
+  const std::unique_ptr<QTranslator> translator = windowTranslator(QLocale("zh_CN"));
+  ASSERT_NE(translator, nullptr);
+  for (const char* sentence : accountSentences())
+    EXPECT_FALSE(translator->translate(NOTICES_CONTEXT, sentence).isEmpty()) << sentence;
+  QCoreApplication::installTranslator(translator.get());
+  DecodeAccount account;
+  account.strayPieces = 2;
+  account.firstStray = u"<p>";
+  account.cutAfter = 0;
+  const QString told = decodeAccountNotice(fieldRow(4), account);
+  QCoreApplication::removeTranslator(translator.get());
+  EXPECT_EQ(told, QString::fromUtf8("4 &#XXXXX;：“<p>”及另外 1 段不是字符引用：字段 1 在它们之前结束"));
+}
+
 TEST(ReplacedCharactersNotice, NamesTheFirstCharacterAndCountsThemAll) {
   const struct {
     const char* replaced;
