@@ -12,7 +12,6 @@ namespace {
 
 constexpr double NO_ROUND_TRIP_FACTOR = 0.7;
 constexpr double NATURALNESS_GAIN_FOR_FULL_SCORE = 0.15;
-constexpr double PASTE_HINT_SCORE = 0.8;
 // Each decode runs the codec library, so only the most promising forms are decoded.
 constexpr size_t MAX_DECODES = 6;
 
@@ -190,10 +189,9 @@ std::vector<FormFit> detectForms(const FieldText& text) {
 }
 
 std::optional<PasteHint> pasteHint(const FieldText& text) {
-  std::vector<FormFit> fits = detectForms(text);
-  if (fits.empty() || !fits.front().wholeText || fits.front().score < PASTE_HINT_SCORE) return std::nullopt;
-  return PasteHint{fits.front().field, std::string("looks like ") + fieldRow(fits.front().field).detection.name +
-                                           " \xE2\x86\x92 decode"};  // U+2192 RIGHTWARDS ARROW
+  const std::vector<FormFit> fits = detectForms(text);
+  if (fits.empty()) return std::nullopt;
+  return PasteHint{fits.front().field};
 }
 
 }  // namespace varnelo

@@ -40,6 +40,16 @@ QString replacedCharactersNotice(std::u16string_view replaced) {
   return lost.size() == 1 ? notice : notice.arg(lost.size());
 }
 
+QString pasteHintLink(const ConversionField& row) {
+  return QCoreApplication::translate(NOTICES_CONTEXT, "looks like %1 → decode")
+      .arg(QCoreApplication::translate(FORM_NAMES_CONTEXT, row.detection.name));
+}
+
+QString waitingFieldNotice(const ConversionField& row) {
+  return QCoreApplication::translate(NOTICES_CONTEXT, "%1 is waiting for its result: typing resumes when it lands")
+      .arg(fieldName(row));
+}
+
 QString emptyFieldNotice(const ConversionField& row, CallFailure failure) {
   const char* sentence = nullptr;
   switch (failure) {

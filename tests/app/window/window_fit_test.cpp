@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -107,6 +108,39 @@ TEST(WindowColours, TextReadsAndMarksAndSelectionsStandOut) {
       {"a label", label.color(QPalette::WindowText), label.color(QPalette::Window), 4.5},
   };
   for (const Pair& pair : pairs) EXPECT_GE(contrast(pair.front, pair.back), pair.least) << pair.what;
+}
+
+// The field with the focus shows a frame, as drawn, that stands out at 3:1
+// from the field inside it and from the window and labels around it; the
+// other fields show none.
+TEST(WindowColours, TheFocusedFieldAloneShowsAFrameThatStandsOut) {
+  MainWindow window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto frameBeside = [&window](int field) {
+    QCoreApplication::processEvents();
+    const QImage shown = window.grab().toImage();
+    const QRect edges = window.field(field)->geometry();
+    return std::array{shown.pixelColor(edges.left() - 1, edges.center().y()),
+                      shown.pixelColor(edges.center().x(), edges.top() - 2),
+                      shown.pixelColor(edges.right() + 2, edges.center().y()),
+                      shown.pixelColor(edges.center().x(), edges.bottom() + 1)};
+  };
+  const QColor around = window.palette().color(QPalette::Window);
+  const QColor inside = window.field(5)->palette().color(QPalette::Base);
+  const QColor label = window.findChild<QLabel*>("标签1")->palette().color(QPalette::Window);
+  window.field(5)->setFocus();
+  for (const QColor& frame : frameBeside(5)) {
+    EXPECT_GE(contrast(frame, around), 3) << frame.name().toStdString();
+    EXPECT_GE(contrast(frame, inside), 3) << frame.name().toStdString();
+    EXPECT_GE(contrast(frame, label), 3) << frame.name().toStdString();
+  }
+  for (const QColor& beside : frameBeside(7)) EXPECT_EQ(beside, around);
+
+  window.field(7)->setFocus();
+  for (const QColor& beside : frameBeside(5)) EXPECT_EQ(beside, around);
+  for (const QColor& frame : frameBeside(7)) EXPECT_GE(contrast(frame, around), 3);
 }
 
 TEST(WindowColours, AWaitingFieldIsItalicAsWellAsGreyAndIsUprightAgainOnceReady) {
