@@ -90,6 +90,7 @@ TEST(WindowColours, ContrastRatiosOfTheKnownColours) {
 TEST(WindowColours, TextReadsAndMarksAndSelectionsStandOut) {
   MainWindow window;
   window.showPending(2, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.field(2)->font().italic(); }));
   const QPalette ready = window.field(1)->palette(), waiting = window.field(2)->palette();
   const QPalette label = window.findChild<QLabel*>("标签1")->palette();
   const QColor base = ready.color(QPalette::Base), mark = SelectionMarker::markColour();
@@ -143,12 +144,21 @@ TEST(WindowColours, TheFocusedFieldAloneShowsAFrameThatStandsOut) {
   for (const QColor& frame : frameBeside(7)) EXPECT_GE(contrast(frame, around), 3);
 }
 
-TEST(WindowColours, AWaitingFieldIsItalicAsWellAsGreyAndIsUprightAgainOnceReady) {
+TEST(WindowColours, AFieldWaitingAMomentIsItalicAsWellAsGreyAndIsUprightAgainOnceReady) {
   MainWindow window;
   const QColor readyText = window.field(2)->palette().color(QPalette::Text);
   EXPECT_FALSE(window.field(2)->font().italic());
+  // A result that lands within a moment leaves the look alone.
   window.showPending(2, true);
-  EXPECT_TRUE(window.field(2)->font().italic());
+  EXPECT_FALSE(window.field(2)->font().italic());
+  EXPECT_EQ(window.field(2)->palette().color(QPalette::Text), readyText);
+  window.showPending(2, false);
+  QTest::qWait(200);
+  EXPECT_FALSE(window.field(2)->font().italic());
+  // A longer wait shows.
+  window.showPending(2, true);
+  EXPECT_TRUE(window.field(2)->isReadOnly());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.field(2)->font().italic(); }));
   EXPECT_NE(window.field(2)->palette().color(QPalette::Text), readyText);
   EXPECT_EQ(window.field(2)->font().pixelSize(), FIELD_FONT_PIXELS);
   window.showPending(2, false);
