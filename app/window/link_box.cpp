@@ -166,12 +166,13 @@ void LinkBox::dropNoticeAbout(int field) {
   }
 }
 
-void LinkBox::dropNotice(const QString& text, int field) {
+bool LinkBox::dropNotice(const QString& text, int field) {
   const auto* notice = std::get_if<Notice>(&content_);
   const auto* waiting = std::get_if<WaitingForHint>(&content_);
   if (waiting) notice = std::get_if<Notice>(&waiting->meanwhile);
-  if (!notice || notice->text != text || notice->field != field) return;
+  if (!notice || notice->text != text || notice->field != field) return false;
   dropNoticeAbout(field);
+  return true;
 }
 
 void LinkBox::forget() {

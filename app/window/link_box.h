@@ -64,8 +64,8 @@ class LinkBox : public QLabel {
   void showNotice(const QString& text, int field);
   // A notice about that field goes, if one shows.
   void dropNoticeAbout(int field);
-  // That very notice goes, if it shows.
-  void dropNotice(const QString& text, int field);
+  // That very notice goes, if it shows; true if it did.
+  bool dropNotice(const QString& text, int field);
   // Field 1 changed: a hint, its wait and any notice go.
   void forget();
   // Follows the hint, as a click on the link does.

@@ -235,8 +235,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       if (auto* edit = qobject_cast<FieldEdit*>(watched);
           edit && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         if (framedField_ == edit->number()) frameField(0);
-        linkBox_->dropNotice(emptyBecause_[edit->number()], edit->number());
-        linkBox_->dropNotice(waitingFieldNotice(fieldRow(edit->number())), edit->number());
+        const bool dropped = linkBox_->dropNotice(emptyBecause_[edit->number()], edit->number()) ||
+                             linkBox_->dropNotice(waitingFieldNotice(fieldRow(edit->number())), edit->number());
+        if (dropped) marker_->tellAgain();
       }
       break;
     case QEvent::FocusIn:
@@ -275,7 +276,7 @@ void MainWindow::showPending(int number, bool pending) {
   const bool changed = view(number).waiting() != pending;
   view(number).setWaiting(pending);
   if (changed) reportWaiting(field(number));
-  if (changed && !pending) linkBox_->dropNotice(waitingFieldNotice(fieldRow(number)), number);
+  if (changed && !pending && linkBox_->dropNotice(waitingFieldNotice(fieldRow(number)), number)) marker_->tellAgain();
   marker_->textShown(number);
 }
 
