@@ -121,10 +121,9 @@ std::vector<FormFit> detectForms(const FieldText& text) {
 }
 
 std::optional<PasteHint> pasteHint(const FieldText& text) {
-  std::vector<FormFit> fits = detectForms(text);
-  if (fits.empty() || !fits.front().wholeText || fits.front().score < PASTE_HINT_SCORE) return std::nullopt;
-  return PasteHint{fits.front().field, std::string("looks like ") + fieldRow(fits.front().field).detection.name +
-                                           " \xE2\x86\x92 decode"};  // U+2192 RIGHTWARDS ARROW
+  const std::vector<FormFit> fits = detectForms(text);
+  if (fits.empty()) return std::nullopt;
+  return PasteHint{fits.front().field};
 }
 
 }  // namespace varnelo

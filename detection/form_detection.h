@@ -28,13 +28,15 @@ inline constexpr size_t PREVIEW_LENGTH = 60;
 // none does.
 std::vector<FormFit> detectForms(const FieldText& text);
 
-// What the window offers after a paste: decode the text in field `field`.
+// What the window offers after a paste: decode the text in field `field`
+// (the window words it, "looks like Base64 → decode", from the field's
+// detection name).
 struct PasteHint {
   int field = 0;
-  std::string linkText;  // UTF-8, e.g. "looks like Base64 → decode"
+  bool operator==(const PasteHint&) const = default;
 };
 
-// A hint only when the whole text is one decodable form with high confidence.
+// The form `detectForms` puts first, if any fits.
 std::optional<PasteHint> pasteHint(const FieldText& text);
 
 }  // namespace varnelo

@@ -1,6 +1,7 @@
 #include "app/window/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QShortcut>
@@ -18,9 +19,10 @@ namespace varnelo {
 namespace {
 
 // A field as assistive technology sees it: Qt's own text-field interface
-// cannot say "busy", so this one stands in for it. Offsets are the editor's
-// document positions; a break between two of its blocks reads as a line
-// break, as in Qt's own.
+// cannot say "busy", so this one stands in for it. Its text is the field's
+// shown text and its offsets count that text's characters: the joins between
+// the pieces of a long line (FieldEdit) are no characters of it, so a screen
+// reader reads what a copy gives.
 class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
@@ -58,29 +60,23 @@ class FieldAccessible : public QAccessibleWidget,
 
   // The text.
   QString text(int start, int end) const override {
-    QTextCursor cursor = at(start);
-    cursor.setPosition(clamped(end), QTextCursor::KeepAnchor);
-    return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+    return edit()->textBetween(position(start), position(std::max(start, end)));
   }
-  int characterCount() const override { return edit()->document()->characterCount() - 1; }
+  int characterCount() const override { return static_cast<int>(edit()->shownOffsetOf(documentEnd())); }
 
   // The caret and the selection.
-  int cursorPosition() const override { return edit()->textCursor().position(); }
+  int cursorPosition() const override { return offset(edit()->textCursor().position()); }
   void setCursorPosition(int position) override { edit()->setTextCursor(at(position)); }
   int selectionCount() const override { return edit()->textCursor().hasSelection() ? 1 : 0; }
   void selection(int index, int* start, int* end) const override {
     const QTextCursor cursor = edit()->textCursor();
     *start = *end = 0;
     if (index != 0 || !cursor.hasSelection()) return;
-    *start = cursor.selectionStart();
-    *end = cursor.selectionEnd();
+    *start = offset(cursor.selectionStart());
+    *end = offset(cursor.selectionEnd());
   }
   void addSelection(int start, int end) override { setSelection(0, start, end); }
-  void setSelection(int, int start, int end) override {
-    QTextCursor cursor = at(start);
-    cursor.setPosition(clamped(end), QTextCursor::KeepAnchor);
-    edit()->setTextCursor(cursor);
-  }
+  void setSelection(int, int start, int end) override { edit()->setTextCursor(between(start, end)); }
   void removeSelection(int) override {
     QTextCursor cursor = edit()->textCursor();
     cursor.clearSelection();
@@ -98,11 +94,11 @@ class FieldAccessible : public QAccessibleWidget,
   int offsetAtPoint(const QPoint& point) const override {
     const QPoint inViewport = edit()->viewport()->mapFromGlobal(point);
     if (!edit()->viewport()->rect().contains(inViewport)) return -1;
-    return edit()->cursorForPosition(inViewport).position();
+    return offset(edit()->cursorForPosition(inViewport).position());
   }
   // Brings the stretch's first line to the top, caret and selection untouched.
   void scrollToSubstring(int start, int) override {
-    edit()->verticalScrollBar()->setValue(edit()->document()->findBlock(clamped(start)).firstLineNumber());
+    edit()->verticalScrollBar()->setValue(edit()->document()->findBlock(position(start)).firstLineNumber());
   }
   QString attributes(int offset, int* start, int* end) const override {
     *start = *end = offset;
@@ -114,16 +110,22 @@ class FieldAccessible : public QAccessibleWidget,
   void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
   void replaceText(int start, int end, const QString& text) override {
     if (edit()->isReadOnly()) return;
-    QTextCursor cursor = at(start);
-    cursor.setPosition(clamped(end), QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    between(start, end).insertText(text);
   }
 
  private:
-  int clamped(int position) const { return std::clamp(position, 0, characterCount()); }
-  QTextCursor at(int position) const {
+  int documentEnd() const { return edit()->document()->characterCount() - 1; }
+  // A shown offset as a document position, and back.
+  int position(int offset) const { return edit()->positionOf(std::clamp(offset, 0, characterCount())); }
+  int offset(int position) const { return static_cast<int>(edit()->shownOffsetOf(position)); }
+  QTextCursor at(int offset) const {
     QTextCursor cursor(edit()->document());
-    cursor.setPosition(clamped(position));
+    cursor.setPosition(position(offset));
+    return cursor;
+  }
+  QTextCursor between(int start, int end) const {
+    QTextCursor cursor = at(start);
+    cursor.setPosition(position(end), QTextCursor::KeepAnchor);
     return cursor;
   }
 };
@@ -169,6 +171,13 @@ void explainFocusedField(const AccessibleWindow& parts) {
   if (focused == parts.fields.end()) return;
   FieldEdit* field = *focused;
   QWhatsThis::showText(field->viewport()->mapToGlobal(field->cursorRect().bottomLeft()), field->whatsThis(), field);
+  // The popup is named after the field and described by its explanation,
+  // so that a screen reader reads it.
+  if (QWidget* shown = QApplication::activePopupWidget()) {
+    const ConversionField& row = fieldRow(field->number());
+    shown->setAccessibleName(fieldName(row));
+    shown->setAccessibleDescription(fieldExplanation(row));
+  }
 }
 
 }  // namespace
@@ -207,8 +216,8 @@ void makeAccessible(const AccessibleWindow& parts) {
     QLabel* label = parts.labels.at(static_cast<size_t>(row.number - 1));
     field->setAccessibleName(fieldName(row));
     describeField(field, row, {});
-    // Hovering the field explains it as hovering its label does; Shift+F1 is
-    // the editor's own "What's this".
+    // Hovering the field explains it as hovering its label does; so do F1
+    // and Shift+F1 (the editor's own "What's this" key).
     field->setToolTip(label->toolTip());
     field->setWhatsThis(label->toolTip());
     label->setAccessibleDescription(fieldExplanation(row));
@@ -223,8 +232,10 @@ void makeAccessible(const AccessibleWindow& parts) {
   // The hint stands under the last field of the last column.
   QWidget::setTabOrder(parts.fields.at(static_cast<size_t>(order.back() - 1)), parts.linkBox);
 
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), parts.window);
-  QObject::connect(help, &QShortcut::activated, parts.window, [parts] { explainFocusedField(parts); });
+  for (const QKeySequence keys : {QKeySequence(Qt::Key_F1), QKeySequence(Qt::SHIFT | Qt::Key_F1)}) {
+    auto* help = new QShortcut(keys, parts.window);
+    QObject::connect(help, &QShortcut::activated, parts.window, [parts] { explainFocusedField(parts); });
+  }
 }
 
 }  // namespace varnelo

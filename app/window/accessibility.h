@@ -21,7 +21,8 @@ class LinkBox;
 // whose name is what it says, with a press action while it offers a hint.
 // Tab goes through the fields column by column, top to bottom, as the window
 // shows them, then to the hint when there is one; F1 and Shift+F1 show the
-// focused field's explanation, as hovering the field or its label does.
+// focused field's explanation, as hovering the field or its label does, in
+// a popup named and described as the field is.
 struct AccessibleWindow {
   QWidget* window = nullptr;
   std::array<FieldEdit*, FIELD_COUNT> fields{};

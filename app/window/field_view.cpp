@@ -19,6 +19,8 @@ constexpr size_t EDITED_IN_PLACE_FROM = 16 << 10;
 // loop, so that the window never stops answering for a long write and never
 // holds the display text of tens of megabytes at once.
 constexpr size_t SHOWN_PER_STEP = 1 << 20;
+// A field that waits this long for its result is greyed and italic.
+constexpr int WAITING_LOOK_AFTER_MS = 100;
 
 QString shownText(std::string_view text) {
   std::u16string shown = fieldTextToDisplay(FieldText(text));
@@ -27,7 +29,11 @@ QString shownText(std::string_view text) {
 
 }  // namespace
 
-FieldView::FieldView(int number, FieldEdit* edit) : QObject(edit), number_(number), edit_(edit) {
+FieldView::FieldView(int number, FieldEdit* edit)
+    : QObject(edit), number_(number), edit_(edit), waitingLookDelay_(new QTimer(this)) {
+  waitingLookDelay_->setSingleShot(true);
+  waitingLookDelay_->setInterval(WAITING_LOOK_AFTER_MS);
+  QObject::connect(waitingLookDelay_, &QTimer::timeout, this, [this] { showColours(); });
   QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] { onContentsChanged(); });
   QObject::connect(edit_, &FieldEdit::keyReleased, this, [this] {
     editPosted_ = false;  // the key's release stands for the change it made
@@ -265,12 +271,17 @@ void FieldView::setWaiting(bool waiting) {
   // Read-only still lets the caret move by keys, so that a selection can be
   // made and copied.
   if (waiting) edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  if (waiting)
+    waitingLookDelay_->start();
+  else
+    waitingLookDelay_->stop();
   showColours();
 }
 
-// Grey and italic while the field waits for its text, or shows only its beginning.
+// Grey and italic once the field has waited a moment for its text, or
+// while it shows only its beginning.
 void FieldView::showColours() {
-  const bool grey = waiting_ || stillShowing();
+  const bool grey = (waiting_ && !waitingLookDelay_->isActive()) || stillShowing();
   QPalette colours = edit_->palette();
   if ((colours.color(QPalette::Text) != QColor(FIELD_TEXT)) == grey) return;
   const QColor text(grey ? WAITING_TEXT : FIELD_TEXT);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QTimer>
 #include <deque>
 #include <memory>
 
@@ -50,8 +51,8 @@ class FieldView : public QObject {
   void finishShowing();
 
   // A field that waits for its text refuses edits (the caret still moves and
-  // text can be selected and copied) and is greyed, as is one still being
-  // shown in steps.
+  // text can be selected and copied) and, once it has waited a moment
+  // (WAITING_LOOK_AFTER_MS), is greyed, as is one still being shown in steps.
   void setWaiting(bool waiting);
   bool waiting() const { return waiting_; }
 
@@ -97,6 +98,10 @@ class FieldView : public QObject {
   // How many bytes of a written text the widget shows so far.
   size_t shownBytes_ = 0;
   bool waiting_ = false;
+  // Runs from the start of a wait until the field looks waiting: a result
+  // that lands before (the usual keystroke) leaves the look alone, which
+  // would otherwise lay out the text in view twice.
+  QTimer* waitingLookDelay_;
   bool editPosted_ = false;
   bool changing_ = false;  // the user's change is being reported
 };

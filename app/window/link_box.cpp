@@ -6,6 +6,7 @@
 #include <QStylePainter>
 #include <optional>
 
+#include "app/window/notices.h"
 #include "detection/form_detection.h"
 
 namespace varnelo {
@@ -105,7 +106,7 @@ void LinkBox::stopWaiting() {
 void LinkBox::waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldText> pasted) {
   stopWaiting();
   auto stop = std::make_shared<StopFlag>(false);
-  setContent(WaitingForHint{stop, toldBy(content_)});
+  setContent(WaitingForHint{stop, pasted, toldBy(content_)});
   auto hint = std::make_shared<std::optional<PasteHint>>();
   runner.run([pasted, hint](const StopFlag&) { *hint = pasteHint(*pasted); },
              [this, stop, pasted, hint] {
@@ -115,9 +116,18 @@ void LinkBox::waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldT
                if (!*hint)
                  setContent(asContent(waiting->meanwhile));
                else
-                 setContent(Hint{(*hint)->field, pasted, QString::fromStdString((*hint)->linkText)});
+                 setContent(Hint{(*hint)->field, pasted, pasteHintLink(fieldRow((*hint)->field))});
              },
              0, stop);
+}
+
+void LinkBox::plainTextIs(const FieldText& text) {
+  const std::shared_ptr<const FieldText>* about = nullptr;
+  if (const auto* hint = std::get_if<Hint>(&content_)) about = &hint->text;
+  if (const auto* waiting = std::get_if<WaitingForHint>(&content_)) about = &waiting->text;
+  if (!about || **about == text) return;
+  stopWaiting();
+  setContent(asContent(toldBy(content_)));
 }
 
 void LinkBox::showFacts(const QString& facts, bool overNotice) {
@@ -154,6 +164,15 @@ void LinkBox::dropNoticeAbout(int field) {
   } else if (about(toldBy(content_)) && !offersHint()) {
     setContent(Nothing{});
   }
+}
+
+bool LinkBox::dropNotice(const QString& text, int field) {
+  const auto* notice = std::get_if<Notice>(&content_);
+  const auto* waiting = std::get_if<WaitingForHint>(&content_);
+  if (waiting) notice = std::get_if<Notice>(&waiting->meanwhile);
+  if (!notice || notice->text != text || notice->field != field) return false;
+  dropNoticeAbout(field);
+  return true;
 }
 
 void LinkBox::forget() {

@@ -29,13 +29,15 @@ class LinkBox : public QLabel {
   };
   // What the box tells when it offers no hint.
   using Told = std::variant<Nothing, Facts, Notice>;
-  // A paste's hint is being worked out; meanwhile the box tells what it
-  // would tell without one, and tells it still if no hint comes.
+  // A paste's hint is being worked out for field 1's text `text`;
+  // meanwhile the box tells what it would tell without one, and tells it
+  // still if no hint comes.
   struct WaitingForHint {
     std::shared_ptr<StopFlag> stop;
+    std::shared_ptr<const FieldText> text;
     Told meanwhile;
   };
-  // The pasted text is wholly one form: decoding it in `field` is offered.
+  // Field 1's text `text` looks like a form: decoding it in `field` is offered.
   struct Hint {
     int field = 0;
     std::shared_ptr<const FieldText> text;
@@ -51,14 +53,19 @@ class LinkBox : public QLabel {
   // What the box says, as plain text (its accessible name).
   QString spoken() const;
 
-  // Works out on runner whether the pasted text is wholly one decodable form.
+  // Works out on runner which decodable form field 1's pasted text looks like.
   void waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldText> pasted);
+  // Field 1's text is now `text` (a decode wrote it): a hint, or its wait,
+  // about another text goes.
+  void plainTextIs(const FieldText& text);
   // Facts show unless a hint does, or a notice and the user has not moved
   // the selection since (overNotice); empty facts show nothing.
   void showFacts(const QString& facts, bool overNotice);
   void showNotice(const QString& text, int field);
   // A notice about that field goes, if one shows.
   void dropNoticeAbout(int field);
+  // That very notice goes, if it shows; true if it did.
+  bool dropNotice(const QString& text, int field);
   // Field 1 changed: a hint, its wait and any notice go.
   void forget();
   // Follows the hint, as a click on the link does.

@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QShortcut>
 
 #include "app/window/accessibility.h"
@@ -30,6 +35,28 @@ QFont fieldFont() {
   font.setPixelSize(FIELD_FONT_PIXELS);
   font.setWeight(QFont::Normal);
   return font;
+}
+
+// Whether a key pressed in a field would change its text, were it editable.
+bool changesText(const QKeyEvent& key) {
+  if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Undo) ||
+      key.matches(QKeySequence::Redo) || key.matches(QKeySequence::DeleteStartOfWord) ||
+      key.matches(QKeySequence::DeleteEndOfWord))
+    return true;
+  switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return true;
+    default:
+      return !key.text().isEmpty() && key.text().front().isPrint();
+  }
+}
+
+// Where the focus frame of a field so placed is drawn: just outside it.
+QRect focusFrameAround(const QRect& field) {
+  return field.adjusted(-FOCUS_FRAME_WIDTH, -FOCUS_FRAME_WIDTH, FOCUS_FRAME_WIDTH, FOCUS_FRAME_WIDTH);
 }
 
 void place(QWidget* widget, const Geometry& geometry) {
@@ -115,7 +142,9 @@ MainWindow::MainWindow()
   QObject::connect(fillTimer_, &QTimer::timeout, this, [this] { fillStep(); });
   view(PLAIN_TEXT_FIELD).write(std::make_shared<const FieldText>(INITIAL_PLAIN_TEXT));
 
-  QObject::connect(field(PLAIN_TEXT_FIELD), &FieldEdit::pasted, this, [this] { startPasteHint(); });
+  // Once the change is in: a drop makes its change only when its event is done.
+  QObject::connect(field(PLAIN_TEXT_FIELD), &FieldEdit::pasted, this, [this] { startPasteHint(); },
+                   Qt::QueuedConnection);
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   QObject::connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -149,8 +178,9 @@ void MainWindow::setFieldText(int number, const FieldText& text) {
 
 void MainWindow::setSharedFieldText(int number, std::shared_ptr<const FieldText> text) {
   writing_ = true;
-  view(number).write(std::move(text));
+  view(number).write(text);
   writing_ = false;
+  if (number == PLAIN_TEXT_FIELD) linkBox_->plainTextIs(*text);
   marker_->textShown(number);
   if (events_) events_->onTextChanged(number);
 }
@@ -187,16 +217,36 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       auto* edit = qobject_cast<FieldEdit*>(watched);
       if (!edit) edit = qobject_cast<FieldEdit*>(watched->parent());  // its viewport's
       if (edit) view(edit->number()).finishShowing();
+      // Keys a waiting field refuses are told of, not lost in silence.
+      const bool typed = (event->type() == QEvent::KeyPress && changesText(*static_cast<QKeyEvent*>(event))) ||
+                         (event->type() == QEvent::InputMethod &&
+                          !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty());
+      if (edit && typed && view(edit->number()).waiting())
+        linkBox_->showNotice(waitingFieldNotice(fieldRow(edit->number())), edit->number());
       // A click may move the caret without the editor telling (a double
       // click past the last line): the marks look again after it.
       if (edit && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         marker_->selectionMoved(edit->number());
       break;
     }
+    case QEvent::FocusOut:
+      // What the box told of the field while it had the focus goes with it,
+      // and so does the frame; a context menu leaves both.
+      if (auto* edit = qobject_cast<FieldEdit*>(watched);
+          edit && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (framedField_ == edit->number()) frameField(0);
+        const bool dropped = linkBox_->dropNotice(emptyBecause_[edit->number()], edit->number()) ||
+                             linkBox_->dropNotice(waitingFieldNotice(fieldRow(edit->number())), edit->number());
+        if (dropped) marker_->tellAgain();
+      }
+      break;
     case QEvent::FocusIn:
-      // A field left empty says why where the user looks.
-      if (auto* edit = qobject_cast<FieldEdit*>(watched); edit && !emptyBecause_[edit->number()].isEmpty())
-        linkBox_->showNotice(emptyBecause_[edit->number()], edit->number());
+      if (auto* edit = qobject_cast<FieldEdit*>(watched)) {
+        frameField(edit->number());
+        // A field left empty says why where the user looks.
+        if (!emptyBecause_[edit->number()].isEmpty())
+          linkBox_->showNotice(emptyBecause_[edit->number()], edit->number());
+      }
       break;
     default:
       break;
@@ -204,10 +254,29 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void MainWindow::frameField(int number) {
+  if (framedField_) update(focusFrameAround(field(framedField_)->geometry()));
+  framedField_ = number;
+  if (framedField_) update(focusFrameAround(field(framedField_)->geometry()));
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!framedField_) return;
+  QPainter painter(this);
+  const QRect field = this->field(framedField_)->geometry();
+  QPainterPath frame;
+  frame.setFillRule(Qt::OddEvenFill);
+  frame.addRect(focusFrameAround(field));
+  frame.addRect(field);
+  painter.fillPath(frame, QColor(FOCUS_FRAME));
+}
+
 void MainWindow::showPending(int number, bool pending) {
   const bool changed = view(number).waiting() != pending;
   view(number).setWaiting(pending);
   if (changed) reportWaiting(field(number));
+  if (changed && !pending && linkBox_->dropNotice(waitingFieldNotice(fieldRow(number)), number)) marker_->tellAgain();
   marker_->textShown(number);
 }
 

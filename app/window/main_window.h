@@ -68,6 +68,9 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
  private:
   void fillStep();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The focus frame, around the field that has the focus.
+  void paintEvent(QPaintEvent* event) override;
+  void frameField(int number);
   void startPasteHint();
   // Puts the pasted text into the hint's field as if the user had typed it there.
   void decodeAsHinted(int field, std::shared_ptr<const FieldText> text);
@@ -80,6 +83,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   SelectionMarker* marker_ = nullptr;
   // Why each field is empty, where it was left empty; by field number.
   std::array<QString, FIELD_COUNT + 1> emptyBecause_;
+  // The field the focus frame is drawn around; 0 for none.
+  int framedField_ = 0;
   // The window writes a field: the caret it moves is none of the user's.
   bool writing_ = false;
 };

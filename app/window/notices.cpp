@@ -47,6 +47,16 @@ QString decodeAccountNotice(const ConversionField& row, const DecodeAccount& acc
   return QString::fromStdString(told);
 }
 
+QString pasteHintLink(const ConversionField& row) {
+  return QCoreApplication::translate(NOTICES_CONTEXT, "looks like %1 → decode")
+      .arg(QCoreApplication::translate(FORM_NAMES_CONTEXT, row.detection.name));
+}
+
+QString waitingFieldNotice(const ConversionField& row) {
+  return QCoreApplication::translate(NOTICES_CONTEXT, "%1 is waiting for its result: typing resumes when it lands")
+      .arg(fieldName(row));
+}
+
 QString emptyFieldNotice(const ConversionField& row, CallFailure failure) {
   const char* sentence = nullptr;
   switch (failure) {

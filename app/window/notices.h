@@ -9,6 +9,17 @@ namespace varnelo {
 // The translation context of the link box's notices, in translations/varnelo_*.ts.
 inline constexpr const char* NOTICES_CONTEXT = "Notices";
 
+// The translation context of the forms' names in the paste hint.
+inline constexpr const char* FORM_NAMES_CONTEXT = "FormNames";
+
+// The paste hint's link, which offers to decode the text in the field:
+// "looks like Base64 → decode".
+QString pasteHintLink(const ConversionField& row);
+
+// What the link box says when the user types into a field that waits for its
+// result: "9 Base64 is waiting for its result: typing resumes when it lands".
+QString waitingFieldNotice(const ConversionField& row);
+
 // What the link box says when a field shows "?" for characters the user put
 // there that code page 936 lacks: the first such character, its code point
 // and how many became "?". `replaced` is what the field showed before; empty

@@ -16,6 +16,12 @@ namespace {
 
 constexpr int PREPARE_AFTER_MS = 200;
 
+// A field whose form is text, character for character (Traditional): a
+// character selected there is told as itself, not as field 1's.
+bool formIsCharacterForCharacter(int field) {
+  return fieldRow(field).detection.textToText == TextToText::ChangedCharacters;
+}
+
 }  // namespace
 
 SelectionMarker::SelectionMarker(const std::array<FieldView*, FIELD_COUNT>& views, QObject* parent)
@@ -89,10 +95,17 @@ void SelectionMarker::update() {
         const auto [start, end] = wholeLineBreaks(plainText, plainMark->start, plainMark->end);
         if (start != plainMark->start || end != plainMark->end) marks = marks_->marks(PLAIN_TEXT_FIELD, {start, end}, texts);
       }
-      // One character of field 1 selected, or stood for.
+      // One character selected where the form is text character for
+      // character; else one character of field 1 selected, or stood for.
+      const std::string_view selectedText = *source->heldText();
+      const size_t start = offset(cursor.selectionStart());
       const std::optional<Stretch>& mark = marks[PLAIN_TEXT_FIELD];
-      if (mark && mark->end == displayCut(plainText, mark->start, 1))
+      if (formIsCharacterForCharacter(selected)) {
+        if (offset(cursor.selectionEnd()) == displayCut(selectedText, start, 1))
+          facts = QString::fromStdString(varnelo::characterFacts(selectedText, start));
+      } else if (mark && mark->end == displayCut(plainText, mark->start, 1)) {
         facts = QString::fromStdString(varnelo::characterFacts(plainText, mark->start));
+      }
     } else if (selected == PLAIN_TEXT_FIELD) {
       // The character after the caret, read off what the field shows: a
       // caret moved by typing costs no walk over the text.

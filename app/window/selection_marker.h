@@ -32,7 +32,10 @@ class SelectionMarker : public QObject {
   // The moves so far are no reason to replace a notice.
   void forgetMoves() { userMoved_ = false; }
   // A user's own text has been read: its field's mark can be shown.
-  void readingLanded() {
+  void readingLanded() { tellAgain(); }
+  // The link box tells nothing of its own any more (a notice went): the
+  // facts of the selection are told again.
+  void tellAgain() {
     if (selectedField_) timer_->start();
   }
 

@@ -18,14 +18,20 @@ for tool in xdotool xprop xwd xwdtopnm pamcut pamsumm; do
 done
 mkdir -p "$pictures"
 
-# The full client width and every rectangle to check, "name x y width
-# height", read from the registry: the eighteen fields and the link box.
+# The full client size, the frame the window leaves room for (left, top,
+# right, bottom) and every rectangle to check, "name x y width height", read
+# from the source: the eighteen fields and the link box.
 client_width=$(sed -n 's/.*CLIENT_WIDTH = \([0-9]*\);.*/\1/p' "$source_dir/registry/field_registry.h")
+client_height=$(sed -n 's/.*CLIENT_HEIGHT = \([0-9]*\);.*/\1/p' "$source_dir/registry/field_registry.h")
+read -r frame_left frame_top frame_right frame_bottom <<<"$(sed -n \
+  's/.*ESTIMATED_FRAME{\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)}.*/\1 \2 \3 \4/p' \
+  "$source_dir/app/window/window_scale.h")"
 rectangles=$(sed -n 's/.*"编辑框\([0-9]*\)", *{\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)}.*/field_\1 \2 \3 \4 \5/p' "$registry"
   sed -n 's/.*LINK_BOX_GEOMETRY{\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\)}.*/link_box \1 \2 \3 \4/p' \
     "$source_dir/registry/field_registry.h")
-if [[ -z $client_width || $(grep -c field_ <<<"$rectangles") != 18 || $rectangles != *link_box* ]]; then
-  echo "FAILED: the client width, the eighteen fields and the link box are not all in the registry's source"
+if [[ -z $client_width || -z $client_height || -z $frame_bottom || $(grep -c field_ <<<"$rectangles") != 18 ||
+  $rectangles != *link_box* ]]; then
+  echo "FAILED: the client size, the frame, the eighteen fields and the link box are not all in the source"
   exit 1
 fi
 
@@ -40,11 +46,33 @@ fail() {
 mean_of() { pamcut -left "$1" -top "$2" -width "$3" -height "$4" "$SESSION_DIR/screen.pnm" | pamsumm -mean -brief; }
 least_of() { pamcut -left "$1" -top "$2" -width "$3" -height "$4" "$SESSION_DIR/screen.pnm" | pamsumm -min -brief; }
 
-# Checks the window now on the screen; SCREEN_WIDTH and WORK_HEIGHT in device pixels.
+# The factor the window's sizes are scaled by on a work area of so many
+# device pixels at a scale: the largest at which the client area and the
+# frame it leaves room for fit the area in the desktop's scaled pixels, at
+# most 1 and at least a quarter. Worked out from the screen, not read off the
+# window: a window of a wrong size fails.
+expected_factor() {  # work_width work_height scale
+  awk -v w="$1" -v h="$2" -v s="$3" -v cw="$client_width" -v ch="$client_height" \
+    -v fw=$((frame_left + frame_right)) -v fh=$((frame_top + frame_bottom)) 'BEGIN {
+      f = ((w / s) - fw) / cw; g = ((h / s) - fh) / ch; if (g < f) f = g
+      if (f > 1) f = 1; if (f < 0.25) f = 0.25; print f }'
+}
+
+# Checks the window now on the screen; SCREEN_WIDTH and WORK_HEIGHT in device
+# pixels, SCALE the desktop's. Xvfb runs no window manager, so the window has
+# no frame there: its client area is what must lie on the screen.
 check_window() {
   local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$WINDOW_ID")"
   echo "$case_name: window ${WIDTH}x$HEIGHT at $X,$Y (device pixels)"
+  local factor want_width want_height
+  factor=$(expected_factor "$SCREEN_WIDTH" "$WORK_HEIGHT" "$SCALE")
+  read -r want_width want_height <<<"$(awk -v f="$factor" -v s="$SCALE" -v cw="$client_width" -v ch="$client_height" \
+    'BEGIN { printf "%d %d\n", int(cw * f + 1e-6) * s, int(ch * f + 1e-6) * s }')"
+  # Qt rounds logical pixels to device pixels its own way: a pixel or two either way.
+  if ((WIDTH < want_width - 2 || WIDTH > want_width + 2 || HEIGHT < want_height - 2 || HEIGHT > want_height + 2)); then
+    fail "the window is ${WIDTH}x$HEIGHT, want ${want_width}x$want_height (factor $factor at scale $SCALE)"
+  fi
   if ((X < 0 || Y < 0 || X + WIDTH > SCREEN_WIDTH || Y + HEIGHT > WORK_HEIGHT)); then
     fail "the window ${WIDTH}x$HEIGHT at $X,$Y is not all on the ${SCREEN_WIDTH}x$WORK_HEIGHT above the task bar"
     return
@@ -56,8 +84,9 @@ check_window() {
   fi
 
   # The caret before field 1's first character: the link box tells what it is.
-  local factor fx fy
-  factor=$(awk -v w="$WIDTH" -v c="$client_width" 'BEGIN { print w / c }')
+  # From here on, places in device pixels: the factor times the scale.
+  local fx fy
+  factor=$(awk -v f="$factor" -v s="$SCALE" 'BEGIN { print f * s }')
   read -r fx fy <<<"$(awk -v f="$factor" '$1 == "field_1" { printf "%d %d\n", ($2 + 20) * f, ($3 + 10) * f }' <<<"$rectangles")"
   xdotool mousemove $((X + fx)) $((Y + fy)) click 1
   xdotool key --clearmodifiers ctrl+Home
@@ -95,7 +124,7 @@ for size in 1366x768 1920x1080; do
   # What a desktop's task bar leaves of the screen, as window managers tell it.
   xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0,0,$SCREEN_WIDTH,$WORK_HEIGHT"
   for scale in 1 1.25 1.5 1.75 2; do
-    case_name=$size-at-$scale
+    case_name=$size-at-$scale SCALE=$scale
     if start_window "$window" "$registry" env QT_SCALE_FACTOR="$scale"; then
       check_window
     else

@@ -49,7 +49,9 @@ passes=1
 
 # Copying from a field means keys in it (a click, Ctrl+A, Ctrl+C) that change
 # nothing there: they decode nothing, so field 1 still holds the typed text.
-for field in 9 11 13 18; do
+# Field 16's decode would not give it back (its form holds "?" for what its
+# reading lacks): a decode there would show.
+for field in 9 11 13 16 18; do
   encoded=$("$convert" -n encode "$field" "$text")
   want=$(as_shown "$encoded")
   check "field $field is 'encode $field' of field 1" "$(read_field "$field" "$want")" "$want"

@@ -207,32 +207,34 @@ struct Hint {
   const char* name;
   std::string text;  // UTF-8
   std::optional<int> field;
-  std::string linkText;
 };
 
+// The hint offers the form detection puts first, whole or within other text.
 const Hint HINTS[] = {
-    {"Base64", "5L2g5aW977yM5LiW55WM", 9, "looks like Base64 → decode"},
-    {"Url", "%E4%BD%A0%E5%A5%BD%EF%BC%8C%E4%B8%96%E7%95%8C", 11, "looks like URL encoding → decode"},
-    {"Utf16Escapes", R"(\u4F60\u597D\uFF0C\u4E16\u754C)", 2, "looks like \\u escapes → decode"},
-    {"HexDump", "E4BDA0E5A5BDEFBC8CE4B896E7958C", 18, "looks like hex → decode"},
-    // Escapes within other text decode, but the text is not wholly one form.
-    {"MimeWordInText", "Subject: =?UTF-8?B?5L2g5aW9?= again", std::nullopt, ""},
-    {"ShortBase64", "5L2g", std::nullopt, ""},
-    {"JwtPayload", "eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IueOi-S6lCIsImFkbWluIjp0cnVlfQ", 9,
-     "looks like Base64 → decode"},
-    {"RussianBase64", "0KHQv9Cw0YHQuNCx0L4g0LfQsCDQv9C+0LzQvtGJ0Yw=", 9, "looks like Base64 → decode"},
-    {"JapaneseUtf16Escapes", R"(\u3042\u308a\u304c\u3068\u3046)", 2, "looks like \\u escapes → decode"},
+    {"Base64", "5L2g5aW977yM5LiW55WM", 9},
+    {"Url", "%E4%BD%A0%E5%A5%BD%EF%BC%8C%E4%B8%96%E7%95%8C", 11},
+    {"Utf16Escapes", R"(\u4F60\u597D\uFF0C\u4E16\u754C)", 2},
+    {"HexDump", "E4BDA0E5A5BDEFBC8CE4B896E7958C", 18},
+    {"ShortHexDump", "E4BDA0E5A5BD", 18},
+    {"EngineEscapes", "%u4F60%u597D", 13},
+    {"GbkMimeWord", "Subject: =?GBK?B?xOO6ww==?=", 12},
+    {"MimeWordInText", "Subject: =?UTF-8?B?5L2g5aW9?= again", 12},
+    {"ShortBase64", "5L2g", std::nullopt},
+    {"JwtPayload", "eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IueOi-S6lCIsImFkbWluIjp0cnVlfQ", 9},
+    {"RussianBase64", "0KHQv9Cw0YHQuNCx0L4g0LfQsCDQv9C+0LzQvtGJ0Yw=", 9},
+    {"JapaneseUtf16Escapes", R"(\u3042\u308a\u304c\u3068\u3046)", 2},
 };
 
 class PasteHintTable : public testing::TestWithParam<Hint> {};
 
-TEST_P(PasteHintTable, OffersTheFieldOnlyForAWholeForm) {
+TEST_P(PasteHintTable, OffersTheFormDetectionPutsFirst) {
   const Hint& c = GetParam();
-  std::optional<PasteHint> hint = pasteHint(utf8ToGbk(c.text));
+  const FieldText text = utf8ToGbk(c.text);
+  const std::optional<PasteHint> hint = pasteHint(text);
   ASSERT_EQ(hint.has_value(), c.field.has_value());
   if (!hint) return;
   EXPECT_EQ(hint->field, *c.field);
-  EXPECT_EQ(hint->linkText, c.linkText);
+  EXPECT_EQ(hint->field, detectForms(text).front().field);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PasteHintTable, testing::ValuesIn(HINTS), RowName{});

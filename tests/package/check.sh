@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Checks the Debian package that scripts/package built in BUILD_DIR (build/ by
-# default): unpacks it into a temporary root and runs the programs from there,
-# validates the menu entry and the AppStream metainfo, runs lintian (errors
-# fail), and drives the unpacked window with the Xvfb smoke test.
+# Checks the Debian package that scripts/package built in BUILD_DIR
+# (build-package/ by default): unpacks it into a temporary root and runs the
+# programs from there, validates the menu entry and the AppStream metainfo,
+# runs lintian (errors and missing hardening fail), and drives the unpacked
+# window with the Xvfb smoke test.
 # Usage: tests/package/check.sh [BUILD_DIR]
 set -uo pipefail
 # The same behaviour whatever locale the caller has, or none.
 export LC_ALL=C.UTF-8
 cd "$(dirname "$0")/../.."
-build=${1:-build}
+build=${1:-build-package}
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 package=$build/varnelo_${version}_$(dpkg --print-architecture).deb
@@ -75,6 +76,13 @@ else
   fail "lintian finds errors"
 fi
 grep -v '^running with root privileges' "$root/lintian.log" | sed 's/^/  lintian: /'
+# The programs are built with dpkg-buildflags' hardening: lintian finds
+# fortified functions, a read-only relocation table bound at start, PIE.
+if grep -E 'hardening-no-(fortify-functions|relro|bindnow|pie)' "$root/lintian.log"; then
+  fail "lintian finds the programs without some hardening"
+else
+  pass "lintian finds the programs hardened"
+fi
 
 bash tests/app/window_smoke_test.sh "$usr/bin/varnelo" "$usr/bin/varnelo-convert" . >"$root/smoke.log" 2>&1
 case $? in

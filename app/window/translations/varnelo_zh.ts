@@ -284,6 +284,39 @@
     <message>
         <source>references</source>
         <translation>字符引用</translation>
+        <source>looks like %1 → decode</source>
+        <translation>看起来是%1 → 解码</translation>
+    </message>
+    <message>
+        <source>%1 is waiting for its result: typing resumes when it lands</source>
+        <translation>%1 正在等待结果：结果到达后可继续输入</translation>
+    </message>
+</context>
+<context>
+    <name>FormNames</name>
+    <message>
+        <source>\u escapes</source>
+        <translation>\u 转义</translation>
+    </message>
+    <message>
+        <source>\U escapes</source>
+        <translation>\U 转义</translation>
+    </message>
+    <message>
+        <source>&amp;# references</source>
+        <translation>&amp;# 字符引用</translation>
+    </message>
+    <message>
+        <source>&amp;#x references</source>
+        <translation>&amp;#x 字符引用</translation>
+    </message>
+    <message>
+        <source>\x escapes</source>
+        <translation>\x 转义</translation>
+    </message>
+    <message>
+        <source>octal escapes</source>
+        <translation>八进制转义</translation>
     </message>
     <message>
         <source>Base64</source>
@@ -312,6 +345,40 @@
     <message>
         <source>Base64 or quoted-printable</source>
         <translation>Base64 或 quoted-printable</translation>
+        <source>quoted-printable</source>
+        <translation>quoted-printable 编码</translation>
+    </message>
+    <message>
+        <source>URL encoding</source>
+        <translation>URL 编码</translation>
+    </message>
+    <message>
+        <source>a MIME word</source>
+        <translation>MIME 编码字</translation>
+    </message>
+    <message>
+        <source>%u escapes</source>
+        <translation>%u 转义</translation>
+    </message>
+    <message>
+        <source>Traditional</source>
+        <translation>繁体中文</translation>
+    </message>
+    <message>
+        <source>UTF-8 bytes</source>
+        <translation>UTF-8 字节</translation>
+    </message>
+    <message>
+        <source>UTF-16LE</source>
+        <translation>UTF-16LE</translation>
+    </message>
+    <message>
+        <source>a byte list</source>
+        <translation>字节列表</translation>
+    </message>
+    <message>
+        <source>hex</source>
+        <translation>十六进制</translation>
     </message>
 </context>
 </TS>

@@ -115,15 +115,18 @@ TEST_F(AccessibilityTest, ChineseNamesAndDescriptions) {
   QCoreApplication::installTranslator(translator.get());
   const MainWindow chinese;
   QCoreApplication::removeTranslator(translator.get());
+  const char* const names[FIELD_COUNT] = {
+      "1 纯文本",          "2 UTF-16 转义",           "3 码位转义",          "4 十进制字符引用",
+      "5 十六进制字符引用", "6 Punycode",              "7 UTF-8 十六进制转义", "8 UTF-8 八进制转义",
+      "9 Base64",          "10 Quoted-printable",     "11 URL 编码",         "12 MIME 编码字",
+      "13 ECMAScript escape 转义", "14 繁体中文",     "15 UTF-8 读作 GBK",   "16 字节读作 UTF-16LE",
+      "17 代码页 936 字节集", "18 UTF-8 十六进制"};
   for (const ConversionField& row : FIELD_REGISTRY) {
     SCOPED_TRACE(row.number);
-    // Every name has its translation (some, such as Base64, are the same words).
-    EXPECT_FALSE(translator->translate(FIELD_NAMES_CONTEXT, row.name).isEmpty());
     QAccessibleInterface* field = accessible(chinese.field(row.number));
-    EXPECT_TRUE(field->text(QAccessible::Name).startsWith(QString::number(row.number) + " "));
+    EXPECT_EQ(field->text(QAccessible::Name), QString::fromUtf8(names[row.number - 1]));
     EXPECT_NE(field->text(QAccessible::Description).toStdString(), row.about);
   }
-  EXPECT_EQ(accessible(chinese.field(14))->text(QAccessible::Name), QString::fromUtf8("14 繁体中文"));
 }
 
 TEST_F(AccessibilityTest, TabGoesColumnByColumnTopToBottomThenToTheHint) {
@@ -207,6 +210,11 @@ TEST_F(AccessibilityTest, F1AndShiftF1ExplainTheFocusedField) {
     QTest::keyClick(window.field(9), key.key(), key.keyboardModifiers());
     QCoreApplication::processEvents();
     EXPECT_TRUE(explanationShown()) << key.toCombined();
+    // The explanation shown is field 9's, as a screen reader reads it.
+    QWidget* shown = QApplication::activePopupWidget();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(accessible(shown)->text(QAccessible::Description).toStdString(), fieldRow(9).about);
+    EXPECT_EQ(accessible(shown)->text(QAccessible::Name), "9 Base64");
     QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : window.field(9),
                     Qt::Key_Escape);
     QCoreApplication::processEvents();
@@ -276,6 +284,13 @@ TEST_F(AccessibilityTest, AFieldLeftEmptySaysWhy) {
   window.field(6)->setFocus();
   QCoreApplication::processEvents();
   EXPECT_EQ(window.linkBox()->spoken(), why);
+  // It goes with the focus, and comes back with it.
+  window.field(7)->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.linkBox()->spoken(), "");
+  window.field(6)->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.linkBox()->spoken(), why);
 
   window.field(1)->setFocus();
   window.setFieldText(1, "short");
@@ -326,6 +341,137 @@ TEST(DecodeAccountNotice, ChineseTranslationCoversEverySentence) {
   const QString told = decodeAccountNotice(fieldRow(4), account);
   QCoreApplication::removeTranslator(translator.get());
   EXPECT_EQ(told, QString::fromUtf8("4 &#XXXXX;：“<p>”及另外 1 段不是字符引用：字段 1 在它们之前结束"));
+// A long one-line result is shown in pieces; assistive technology reads
+// the text a copy gives, with offsets in its characters.
+TEST_F(AccessibilityTest, AFieldsTextHasNoBreaksWhereItsLongLineIsCut) {
+  window.field(1)->setFocus();
+  window.setFieldText(1, FieldText(2250, 'a'));
+  QTest::keyRelease(window.field(1), Qt::Key_A);
+  runner.arrive();
+  QString base64;
+  for (int i = 0; i < 750; ++i) base64 += "YWFh";
+  FieldEdit* edit = window.field(9);
+  ASSERT_EQ(edit->document()->characterCount() - 1, 3002);  // three pieces
+  QAccessibleTextInterface* text = accessible(edit)->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->characterCount(), 3000);
+  EXPECT_EQ(accessible(edit)->text(QAccessible::Value), base64);
+  EXPECT_EQ(text->text(1020, 1030), base64.mid(1020, 10));  // across the first cut
+  EXPECT_EQ(text->text(2990, 4000), base64.mid(2990));
+
+  text->setSelection(0, 2042, 2050);
+  int start = 0, end = 0;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(2042, 2050));
+  EXPECT_EQ(edit->textBetween(edit->textCursor().selectionStart(), edit->textCursor().selectionEnd()),
+            base64.mid(2042, 8));
+  text->setCursorPosition(2500);
+  EXPECT_EQ(text->cursorPosition(), 2500);
+  EXPECT_EQ(edit->shownOffsetOf(edit->textCursor().position()), 2500);
+}
+
+// A hint is about field 1's text when it was pasted: a decode that writes
+// another text into field 1 takes it away.
+TEST_F(AccessibilityTest, AHintGoesWhenADecodeRewritesFieldOne) {
+  paste("%E4%B8%AD%E6%96%87");
+  ASSERT_TRUE(window.linkBox()->offersHint());
+  EXPECT_EQ(window.linkBox()->spoken(), QString::fromUtf8("looks like URL encoding → decode"));
+  window.field(2)->setFocus();
+  window.field(2)->selectAll();
+  window.field(2)->insertPlainText("\\u0041");
+  QTest::keyRelease(window.field(2), Qt::Key_1);
+  runner.arrive();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window.getFieldText(1), "A");
+  EXPECT_FALSE(window.linkBox()->offersHint());
+  EXPECT_EQ(window.linkBox()->spoken(), "");
+}
+
+// A drop is a paste by the mouse: it gets the same hint.
+TEST_F(AccessibilityTest, ADropIntoFieldOneGetsAHintAsAPasteDoes) {
+  window.field(1)->setFocus();
+  window.field(1)->selectAll();
+  window.field(1)->textCursor().removeSelectedText();
+  dropText(window.field(1), window.field(1)->cursorRect().center(), BASE64);
+  QCoreApplication::processEvents();
+  runner.arrive();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window.getFieldText(1), BASE64.toStdString());
+  EXPECT_TRUE(window.linkBox()->offersHint());
+  EXPECT_EQ(window.linkBox()->spoken(), QString::fromUtf8("looks like Base64 → decode"));
+}
+
+// The hint offers the form detection puts first, worded in the interface's language.
+TEST_F(AccessibilityTest, AHintOffersTheFormDetectionPutsFirst) {
+  const struct {
+    const char* pasted;
+    int field;
+    const char* link;
+    const char* chineseLink;
+  } cases[] = {
+      {"E4BDA0E5A5BD", 18, "looks like hex → decode", "看起来是十六进制 → 解码"},
+      {"%u4F60%u597D", 13, "looks like %u escapes → decode", "看起来是%u 转义 → 解码"},
+      {"Subject: =?GBK?B?xOO6ww==?=", 12, "looks like a MIME word → decode", "看起来是MIME 编码字 → 解码"},
+  };
+  const std::unique_ptr<QTranslator> translator = windowTranslator(QLocale("zh_CN"));
+  ASSERT_NE(translator, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    paste(c.pasted);
+    EXPECT_EQ(window.linkBox()->spoken(), QString::fromUtf8(c.link));
+    QCoreApplication::installTranslator(translator.get());
+    paste(c.pasted);
+    QCoreApplication::removeTranslator(translator.get());
+    EXPECT_EQ(window.linkBox()->spoken(), QString::fromUtf8(c.chineseLink));
+    window.linkBox()->activateHint();
+    runner.arrive();
+    EXPECT_EQ(focusedField(), c.field);
+    EXPECT_EQ(window.getFieldText(c.field), c.pasted);
+  }
+}
+
+// Typing into a field that waits for its result changes nothing, and the
+// box says why until the result lands or the focus leaves.
+TEST_F(AccessibilityTest, TypingIntoAWaitingFieldIsToldOf) {
+  const QString notice = "9 Base64 is waiting for its result: typing resumes when it lands";
+  window.field(1)->setFocus();
+  window.field(1)->setPlainText("abc");
+  QTest::keyRelease(window.field(1), Qt::Key_C);
+  ASSERT_TRUE(accessible(window.field(9))->state().busy);
+  window.field(9)->setFocus();
+  const QString before = window.field(9)->toPlainText();
+  QTest::keyClick(window.field(9), Qt::Key_Right);  // moves the caret: nothing to tell
+  EXPECT_EQ(window.linkBox()->spoken(), "");
+  QTest::keyClick(window.field(9), Qt::Key_X);
+  EXPECT_EQ(window.field(9)->toPlainText(), before);
+  EXPECT_EQ(window.linkBox()->spoken(), notice);
+  EXPECT_EQ(accessible(window.linkBox())->text(QAccessible::Name), notice);
+  window.field(8)->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.linkBox()->spoken(), "");
+
+  window.field(9)->setFocus();
+  QTest::keyClick(window.field(9), Qt::Key_Backspace);
+  EXPECT_EQ(window.linkBox()->spoken(), notice);
+  runner.arrive();
+  EXPECT_EQ(window.linkBox()->spoken(), "");
+  QTest::keyClick(window.field(9), Qt::Key_X);
+  EXPECT_NE(window.linkBox()->spoken(), notice);
+
+  const std::unique_ptr<QTranslator> translator = windowTranslator(QLocale("zh_CN"));
+  QCoreApplication::installTranslator(translator.get());
+  EXPECT_EQ(waitingFieldNotice(fieldRow(9)), QString::fromUtf8("9 Base64 正在等待结果：结果到达后可继续输入"));
+  QCoreApplication::removeTranslator(translator.get());
+}
+
+// Every form's name in the hint has its Chinese.
+TEST(PasteHintLink, EveryFormNameHasItsChinese) {
+  const std::unique_ptr<QTranslator> translator = windowTranslator(QLocale("zh_CN"));
+  ASSERT_NE(translator, nullptr);
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    if (!row.detection.scanner) continue;
+    EXPECT_FALSE(translator->translate(FORM_NAMES_CONTEXT, row.detection.name).isEmpty()) << row.detection.name;
+  }
 }
 
 TEST(ReplacedCharactersNotice, NamesTheFirstCharacterAndCountsThemAll) {

@@ -410,6 +410,7 @@ TEST_F(MainWindowTest, APastedFormOffersToDecodeItInItsField) {
   QGuiApplication::clipboard()->setText(base64);
   window.field(1)->paste();
   QTest::keyRelease(window.field(1), Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::processEvents();  // the hint is worked out once the paste is in
   ASSERT_TRUE(window.linkBox()->text().contains("Base64"));
 
   emit window.linkBox()->linkActivated("decode");
@@ -438,6 +439,7 @@ TEST_F(MainWindowTest, APastedFormOffersToDecodeItInItsField) {
   window.field(1)->selectAll();
   QGuiApplication::clipboard()->setText("plain words");
   window.field(1)->paste();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(window.linkBox()->text().isEmpty());
 }
 

@@ -11,7 +11,6 @@
 #include "app/rules/selection_marks.h"
 #include "app/window/field_edit.h"
 #include "app/window/main_window.h"
-#include "app/window/window_colours.h"
 #include "native/codepage936.h"
 #include "tests/refresh/held_runner.h"
 
@@ -77,6 +76,23 @@ class SelectionMarkerTest : public testing::Test {
   SelectionMarks marks{rules};
 };
 
+// Field 14's form is text character for character: a character selected
+// there is told as itself, where field 1 holds its Simplified form.
+TEST_F(SelectionMarkerTest, ACharacterSelectedInFieldFourteenIsToldAsItself) {
+  typeIntoFieldOne("发a");
+  ASSERT_EQ(window.field(14)->toPlainText(), QString::fromUtf8("發a"));
+  select(14, 0, 1);
+  EXPECT_EQ(linkText(), QString::fromUtf8("U+767C 發  UTF-8 E7 99 BC  GBK B0 6C"));
+  EXPECT_EQ(markIn(1), QString::fromUtf8("发"));
+  select(14, 1, 2);
+  EXPECT_EQ(linkText(), QString::fromUtf8("U+0061 a  UTF-8 61  GBK 61"));
+  select(14, 0, 2);
+  EXPECT_EQ(linkText(), "");  // two characters
+  // Elsewhere a selection stands for field 1's character.
+  select(2, 0, 6);  // \u53D1
+  EXPECT_EQ(linkText(), QString::fromUtf8("U+53D1 发  UTF-8 E5 8F 91  GBK B7 A2"));
+}
+
 TEST_F(SelectionMarkerTest, ASelectionInFieldOneMarksItsFormInEveryField) {
   typeIntoFieldOne("中文abc");
   select(1, 1, 2);  // 文
@@ -90,7 +106,7 @@ TEST_F(SelectionMarkerTest, ASelectionInFieldOneMarksItsFormInEveryField) {
   const std::u16string acrossCharacters = decodeCp936("\xAD\xE6\x96\x87");
   EXPECT_EQ(markIn(15), QString::fromStdU16String(acrossCharacters));
   EXPECT_EQ(linkText(), QString::fromUtf8("U+6587 文  UTF-8 E6 96 87  GBK CE C4"));
-  EXPECT_EQ(window.field(2)->extraSelections().front().format.background().color(), QColor(MARK));
+  EXPECT_EQ(window.field(2)->extraSelections().front().format.background().color(), QColor(0xD0, 0x78, 0x00));  // orange
 
   // Punycode copies the basic characters only: "a" is marked, "文" never.
   select(1, 1, 3);

@@ -741,9 +741,17 @@ UserSession::ShownMarks UserSession::expectedMarks(int selected) {
       expected.marks[number].emplace(static_cast<qsizetype>(index.displayOffsetOf(marks[number]->start)),
                                      static_cast<qsizetype>(index.displayOffsetOf(marks[number]->end)));
     }
+    // Field 14's form is text character for character: its own character is
+    // told; elsewhere the one character of field 1 the selection stands for.
+    const std::string_view sourceText = *source.heldText();
+    const size_t start = offset(cursor.selectionStart());
     const std::optional<Stretch>& mark = marks[PLAIN_TEXT_FIELD];
-    if (mark && mark->end == displayCut(plainText, mark->start, 1))
+    if (selected == 14) {
+      if (offset(cursor.selectionEnd()) == displayCut(sourceText, start, 1))
+        expected.facts = QString::fromStdString(characterFacts(sourceText, start));
+    } else if (mark && mark->end == displayCut(plainText, mark->start, 1)) {
       expected.facts = QString::fromStdString(characterFacts(plainText, mark->start));
+    }
   } else if (selected == PLAIN_TEXT_FIELD) {
     // The character after the caret, as its bytes.
     const DisplayIndex index(plainText);

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -89,6 +90,7 @@ TEST(WindowColours, ContrastRatiosOfTheKnownColours) {
 TEST(WindowColours, TextReadsAndMarksAndSelectionsStandOut) {
   MainWindow window;
   window.showPending(2, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.field(2)->font().italic(); }));
   const QPalette ready = window.field(1)->palette(), waiting = window.field(2)->palette();
   const QPalette label = window.findChild<QLabel*>("标签1")->palette();
   const QColor base = ready.color(QPalette::Base), mark = SelectionMarker::markColour();
@@ -109,12 +111,54 @@ TEST(WindowColours, TextReadsAndMarksAndSelectionsStandOut) {
   for (const Pair& pair : pairs) EXPECT_GE(contrast(pair.front, pair.back), pair.least) << pair.what;
 }
 
-TEST(WindowColours, AWaitingFieldIsItalicAsWellAsGreyAndIsUprightAgainOnceReady) {
+// The field with the focus shows a frame, as drawn, that stands out at 3:1
+// from the field inside it and from the window and labels around it; the
+// other fields show none.
+TEST(WindowColours, TheFocusedFieldAloneShowsAFrameThatStandsOut) {
+  MainWindow window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto frameBeside = [&window](int field) {
+    QCoreApplication::processEvents();
+    const QImage shown = window.grab().toImage();
+    const QRect edges = window.field(field)->geometry();
+    return std::array{shown.pixelColor(edges.left() - 1, edges.center().y()),
+                      shown.pixelColor(edges.center().x(), edges.top() - 2),
+                      shown.pixelColor(edges.right() + 2, edges.center().y()),
+                      shown.pixelColor(edges.center().x(), edges.bottom() + 1)};
+  };
+  const QColor around = window.palette().color(QPalette::Window);
+  const QColor inside = window.field(5)->palette().color(QPalette::Base);
+  const QColor label = window.findChild<QLabel*>("标签1")->palette().color(QPalette::Window);
+  window.field(5)->setFocus();
+  for (const QColor& frame : frameBeside(5)) {
+    EXPECT_GE(contrast(frame, around), 3) << frame.name().toStdString();
+    EXPECT_GE(contrast(frame, inside), 3) << frame.name().toStdString();
+    EXPECT_GE(contrast(frame, label), 3) << frame.name().toStdString();
+  }
+  for (const QColor& beside : frameBeside(7)) EXPECT_EQ(beside, around);
+
+  window.field(7)->setFocus();
+  for (const QColor& beside : frameBeside(5)) EXPECT_EQ(beside, around);
+  for (const QColor& frame : frameBeside(7)) EXPECT_GE(contrast(frame, around), 3);
+}
+
+TEST(WindowColours, AFieldWaitingAMomentIsItalicAsWellAsGreyAndIsUprightAgainOnceReady) {
   MainWindow window;
   const QColor readyText = window.field(2)->palette().color(QPalette::Text);
   EXPECT_FALSE(window.field(2)->font().italic());
+  // A result that lands within a moment leaves the look alone.
   window.showPending(2, true);
-  EXPECT_TRUE(window.field(2)->font().italic());
+  EXPECT_FALSE(window.field(2)->font().italic());
+  EXPECT_EQ(window.field(2)->palette().color(QPalette::Text), readyText);
+  window.showPending(2, false);
+  QTest::qWait(200);
+  EXPECT_FALSE(window.field(2)->font().italic());
+  // A longer wait shows.
+  window.showPending(2, true);
+  EXPECT_TRUE(window.field(2)->isReadOnly());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.field(2)->font().italic(); }));
   EXPECT_NE(window.field(2)->palette().color(QPalette::Text), readyText);
   EXPECT_EQ(window.field(2)->font().pixelSize(), FIELD_FONT_PIXELS);
   window.showPending(2, false);

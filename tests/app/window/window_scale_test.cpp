@@ -41,6 +41,7 @@ struct ScreenCase {
   int screenWidth, screenHeight;
   double scale;
   int width, height;  // the client area expected
+  int fontPixels;     // the fields' font expected
 };
 
 Geometry availableArea(const ScreenCase& screen) {
@@ -79,21 +80,21 @@ TEST_P(WindowOnScreen, KeepsTheFullSizeWhereItFitsElseTheLargestThatFitsWithNoth
       EXPECT_EQ(overlap(shown, scaled(rectangles[j], placement.factor)), overlap(rectangles[i], rectangles[j]))
           << "rectangles " << j << " and " << i;
   }
-  EXPECT_LE(scaledLength(FIELD_FONT_PIXELS, placement.factor), FIELD_FONT_PIXELS * placement.factor);
+  EXPECT_EQ(scaledLength(FIELD_FONT_PIXELS, placement.factor), screen.fontPixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, WindowOnScreen,
-    testing::Values(ScreenCase{"s1366x768_at_1", 1366, 768, 1, 1237, 646},
-                    ScreenCase{"s1366x768_at_1_25", 1366, 768, 1.25, 991, 518},
-                    ScreenCase{"s1366x768_at_1_5", 1366, 768, 1.5, 796, 416},
-                    ScreenCase{"s1366x768_at_1_75", 1366, 768, 1.75, 654, 342},
-                    ScreenCase{"s1366x768_at_2", 1366, 768, 2, 551, 288},
-                    ScreenCase{"s1920x1080_at_1", 1920, 1080, 1, 1237, 646},
-                    ScreenCase{"s1920x1080_at_1_25", 1920, 1080, 1.25, 1237, 646},
-                    ScreenCase{"s1920x1080_at_1_5", 1920, 1080, 1.5, 1194, 624},
-                    ScreenCase{"s1920x1080_at_1_75", 1920, 1080, 1.75, 997, 521},
-                    ScreenCase{"s1920x1080_at_2", 1920, 1080, 2, 850, 444}),
+    testing::Values(ScreenCase{"s1366x768_at_1", 1366, 768, 1, 1237, 646, 12},
+                    ScreenCase{"s1366x768_at_1_25", 1366, 768, 1.25, 991, 518, 9},
+                    ScreenCase{"s1366x768_at_1_5", 1366, 768, 1.5, 796, 416, 7},
+                    ScreenCase{"s1366x768_at_1_75", 1366, 768, 1.75, 654, 342, 6},
+                    ScreenCase{"s1366x768_at_2", 1366, 768, 2, 551, 288, 5},
+                    ScreenCase{"s1920x1080_at_1", 1920, 1080, 1, 1237, 646, 12},
+                    ScreenCase{"s1920x1080_at_1_25", 1920, 1080, 1.25, 1237, 646, 12},
+                    ScreenCase{"s1920x1080_at_1_5", 1920, 1080, 1.5, 1194, 624, 11},
+                    ScreenCase{"s1920x1080_at_1_75", 1920, 1080, 1.75, 997, 521, 9},
+                    ScreenCase{"s1920x1080_at_2", 1920, 1080, 2, 850, 444, 8}),
     RowName());
 
 TEST(WindowPlacement, CentresTheFrameOnTheAvailableAreaWhereverThatLies) {
