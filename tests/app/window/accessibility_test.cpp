@@ -341,6 +341,8 @@ TEST(DecodeAccountNotice, ChineseTranslationCoversEverySentence) {
   const QString told = decodeAccountNotice(fieldRow(4), account);
   QCoreApplication::removeTranslator(translator.get());
   EXPECT_EQ(told, QString::fromUtf8("4 &#XXXXX;：“<p>”及另外 1 段不是字符引用：字段 1 在它们之前结束"));
+}
+
 // A long one-line result is shown in pieces; assistive technology reads
 // the text a copy gives, with offsets in its characters.
 TEST_F(AccessibilityTest, AFieldsTextHasNoBreaksWhereItsLongLineIsCut) {
