@@ -37,9 +37,19 @@ class LinkBox : public QLabel {
     std::shared_ptr<const FieldText> text;
     Told meanwhile;
   };
-  // Field 1's text `text` looks like a form: decoding it in `field` is offered.
-  struct Hint {
+  // What following a hint does: decode field 1's text in the field of the
+  // form it looks like, as if typed there...
+  struct DecodeIn {
     int field = 0;
+  };
+  // ...or, for a text in two or more layers, write `plain` (the text with
+  // every layer undone) into field 1.
+  struct UndoLayers {
+    std::shared_ptr<const FieldText> plain;
+  };
+  // Field 1's text `text` looks like a form, or layers of forms: `follow` is offered.
+  struct Hint {
+    std::variant<DecodeIn, UndoLayers> follow;
     std::shared_ptr<const FieldText> text;
     QString link;
   };
@@ -53,7 +63,8 @@ class LinkBox : public QLabel {
   // What the box says, as plain text (its accessible name).
   QString spoken() const;
 
-  // Works out on runner which decodable form field 1's pasted text looks like.
+  // Works out on runner which decodable form, or layers of forms, field 1's
+  // pasted text looks like.
   void waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldText> pasted);
   // Field 1's text is now `text` (a decode wrote it): a hint, or its wait,
   // about another text goes.
@@ -74,6 +85,8 @@ class LinkBox : public QLabel {
  signals:
   // The user followed the hint: put text into field as if typed there.
   void hintFollowed(int field, std::shared_ptr<const FieldText> text);
+  // The user followed the hint of a layered text: field 1 is to hold plain.
+  void layersHintFollowed(std::shared_ptr<const FieldText> plain);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

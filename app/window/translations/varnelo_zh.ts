@@ -318,6 +318,18 @@
         <translation>看起来是%1 → 解码</translation>
     </message>
     <message>
+        <source>looks like %1 → decode both</source>
+        <translation>看起来是%1 → 两层都解码</translation>
+    </message>
+    <message>
+        <source>looks like %1 → decode all three</source>
+        <translation>看起来是%1 → 三层都解码</translation>
+    </message>
+    <message>
+        <source>%1 inside %2</source>
+        <translation>%2里的%1</translation>
+    </message>
+    <message>
         <source>%1 is waiting for its result: typing resumes when it lands</source>
         <translation>%1 正在等待结果：结果到达后可继续输入</translation>
     </message>
