@@ -75,23 +75,19 @@ LinkBox::Told withFacts(const LinkBox::Told& told, const QString& facts, bool ov
 
 // What a paste's hint offers, worked out on a worker: undoing every layer of
 // a text in two or more, else decoding a text that is one form in its field.
-struct Offer {
-  std::variant<LinkBox::DecodeIn, LinkBox::UndoLayers> follow;
-  std::vector<int> layers;  // outermost first, for a layered text
-};
+using Offer = std::variant<LinkBox::DecodeIn, LinkBox::UndoLayers>;
 
 std::optional<Offer> offerFor(const FieldText& text, const StopFlag& stop) {
   if (const std::optional<LayersHint> layered = layersHint(text, &stop); layered && layered->fields.size() >= 2)
-    if (std::optional<FieldText> plain = undoLayers(text, layered->fields, &stop))
-      return Offer{LinkBox::UndoLayers{std::make_shared<const FieldText>(std::move(*plain))}, layered->fields};
+    return LinkBox::UndoLayers{layered->fields};
   if (stop.load()) return std::nullopt;
-  if (const std::optional<PasteHint> hint = pasteHint(text)) return Offer{LinkBox::DecodeIn{hint->field}, {}};
+  if (const std::optional<PasteHint> hint = pasteHint(text)) return LinkBox::DecodeIn{hint->field};
   return std::nullopt;
 }
 
 QString linkFor(const Offer& offer) {
-  if (const auto* decode = std::get_if<LinkBox::DecodeIn>(&offer.follow)) return pasteHintLink(fieldRow(decode->field));
-  return layersHintLink(offer.layers);
+  if (const auto* decode = std::get_if<LinkBox::DecodeIn>(&offer)) return pasteHintLink(fieldRow(decode->field));
+  return layersHintLink(std::get<LinkBox::UndoLayers>(offer).fields);
 }
 
 }  // namespace
@@ -128,6 +124,7 @@ void LinkBox::stopWaiting() {
 
 void LinkBox::waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldText> pasted) {
   stopWaiting();
+  runner_ = &runner;
   auto stop = std::make_shared<StopFlag>(false);
   setContent(WaitingForHint{stop, pasted, toldBy(content_)});
   auto offer = std::make_shared<std::optional<Offer>>();
@@ -139,7 +136,7 @@ void LinkBox::waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldT
                if (!*offer)
                  setContent(asContent(waiting->meanwhile));
                else
-                 setContent(Hint{(*offer)->follow, pasted, linkFor(**offer)});
+                 setContent(Hint{**offer, pasted, linkFor(**offer)});
              },
              0, stop);
 }
@@ -211,7 +208,22 @@ void LinkBox::activateHint() {
   if (const auto* decode = std::get_if<DecodeIn>(&followed.follow))
     emit hintFollowed(decode->field, followed.text);
   else
-    emit layersHintFollowed(std::get<UndoLayers>(followed.follow).plain);
+    undoLayers(std::get<UndoLayers>(followed.follow).fields, followed.text);
+}
+
+// The whole text's decodes are the costly part: they run once the user asks.
+void LinkBox::undoLayers(const std::vector<int>& fields, std::shared_ptr<const FieldText> text) {
+  auto stop = std::make_shared<StopFlag>(false);
+  setContent(WaitingForHint{stop, text, Nothing{}});
+  auto plain = std::make_shared<std::optional<FieldText>>();
+  runner_->run([fields, text, plain](const StopFlag& stopped) { *plain = varnelo::undoLayers(*text, fields, &stopped); },
+               [this, stop, plain] {
+                 const auto* waiting = std::get_if<WaitingForHint>(&content_);
+                 if (!waiting || waiting->stop != stop) return;
+                 setContent(asContent(waiting->meanwhile));
+                 if (*plain) emit layersHintFollowed(std::make_shared<const FieldText>(std::move(**plain)));
+               },
+               0, stop);
 }
 
 void LinkBox::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include "native/field_text.h"
 #include "refresh/conversion_runner.h"
@@ -29,9 +30,10 @@ class LinkBox : public QLabel {
   };
   // What the box tells when it offers no hint.
   using Told = std::variant<Nothing, Facts, Notice>;
-  // A paste's hint is being worked out for field 1's text `text`;
-  // meanwhile the box tells what it would tell without one, and tells it
-  // still if no hint comes.
+  // Work about field 1's text `text` is on its way on the hint's runner: a
+  // paste's hint, or the undoing of a followed hint's layers. Meanwhile the
+  // box tells what it would tell without one, and tells it still if no hint
+  // comes.
   struct WaitingForHint {
     std::shared_ptr<StopFlag> stop;
     std::shared_ptr<const FieldText> text;
@@ -42,10 +44,10 @@ class LinkBox : public QLabel {
   struct DecodeIn {
     int field = 0;
   };
-  // ...or, for a text in two or more layers, write `plain` (the text with
-  // every layer undone) into field 1.
+  // ...or, for a text in two or more layers (`fields`, outermost first),
+  // undo them all on the runner and write the plain text into field 1.
   struct UndoLayers {
-    std::shared_ptr<const FieldText> plain;
+    std::vector<int> fields;
   };
   // Field 1's text `text` looks like a form, or layers of forms: `follow` is offered.
   struct Hint {
@@ -95,8 +97,11 @@ class LinkBox : public QLabel {
  private:
   void setContent(Content content);
   void stopWaiting();
+  void undoLayers(const std::vector<int>& fields, std::shared_ptr<const FieldText> text);
 
   Content content_;
+  // Where hints are worked out and layers undone, given with the paste.
+  ConversionRunner* runner_ = nullptr;
 };
 
 }  // namespace varnelo

@@ -607,6 +607,9 @@ bool UserSession::clickHint() {
   const std::optional<LayersHint> layered = layersHint(lastPaste_);
   if (const std::optional<FieldText> plain =
           layered && layered->fields.size() >= 2 ? undoLayers(lastPaste_, layered->fields) : std::nullopt) {
+    // The layers are undone on the hint's runner.
+    hints_.arrive();
+    QCoreApplication::processEvents();
     model_.focus(PLAIN_TEXT_FIELD);
     synchronous_.onPlainTextChosen(*plain);
     return check();
