@@ -104,6 +104,12 @@ struct WindowUnderTest {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   FieldEdit* plain() { return window.field(PLAIN_TEXT_FIELD); }
+  // Ctrl+V into field 1, the keys coming up after it.
+  void pasteByKeys() {
+    plain()->paste();
+    QTest::keyRelease(plain(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyRelease(plain(), Qt::Key_Control);
+  }
 };
 
 QString shown(const FieldText& text) {
@@ -150,9 +156,7 @@ void BM_WindowPaste(benchmark::State& state) {
     AnswerDelay answers;
     QElapsedTimer timer;
     timer.start();
-    test->plain()->paste();
-    QTest::keyRelease(test->plain(), Qt::Key_V, Qt::ControlModifier);
-    QTest::keyRelease(test->plain(), Qt::Key_Control);
+    test->pasteByKeys();
     const int allButPunycode = FIELD_COUNT - 1 - 1;
     while (test->writes.count() - (test->writes.wasWritten(1) ? 1 : 0) - (test->writes.wasWritten(6) ? 1 : 0) <
            allButPunycode)
@@ -192,9 +196,7 @@ void BM_WindowLayersHint(benchmark::State& state) {
     AnswerDelay answers;
     QElapsedTimer timer;
     timer.start();
-    test->plain()->paste();
-    QTest::keyRelease(test->plain(), Qt::Key_V, Qt::ControlModifier);
-    QTest::keyRelease(test->plain(), Qt::Key_Control);
+    test->pasteByKeys();
     while (!test->window.linkBox()->offersHint() && timer.elapsed() < 10000)
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     if (!test->window.linkBox()->offersHint()) state.SkipWithError("no hint came");
