@@ -5,6 +5,7 @@
 #include "registry/field_registry.h"
 #include "detection/form_detection.h"
 #include "detection/layer_search.h"
+#include "bench/layered_text.h"
 #include "bench/mixed_text.h"
 #include "native/codepage936.h"
 
@@ -49,17 +50,6 @@ void BM_DetectShortTexts(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(texts.size()));
 }
 BENCHMARK(BM_DetectShortTexts)->Unit(benchmark::kMillisecond);
-
-// A text of about `bytes` bytes in a chain of forms, outermost first.
-FieldText textInLayers(const std::vector<int>& fields, size_t bytes) {
-  auto layered = [&](const FieldText& plain) {
-    FieldText text = plain;
-    for (auto field = fields.rbegin(); field != fields.rend(); ++field) text = runConversion(fieldRow(*field).encode, text);
-    return text;
-  };
-  const size_t perKilobyte = layered(mixedChineseText(1024)).size();
-  return layered(mixedChineseText(bytes * 1024 / perKilobyte));
-}
 
 // The layer search on a large paste: every form scanned over the whole text,
 // the ones that scan decoded from a prefix, layer inside layer.

@@ -1,5 +1,6 @@
 // The real window on Qt's offscreen platform: how long until every field
-// shows its result after a paste or a keystroke in field 1.
+// shows its result after a paste or a keystroke in field 1, and until a
+// layered paste gets its hint.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,6 +20,7 @@
 #include "app/rules/selection_marks.h"
 #include "app/window/main_window.h"
 #include "refresh/worker_pool.h"
+#include "bench/layered_text.h"
 #include "bench/mixed_text.h"
 #include "native/codepage936.h"
 
@@ -102,6 +104,12 @@ struct WindowUnderTest {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   FieldEdit* plain() { return window.field(PLAIN_TEXT_FIELD); }
+  // Ctrl+V into field 1, the keys coming up after it.
+  void pasteByKeys() {
+    plain()->paste();
+    QTest::keyRelease(plain(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyRelease(plain(), Qt::Key_Control);
+  }
 };
 
 QString shown(const FieldText& text) {
@@ -148,9 +156,7 @@ void BM_WindowPaste(benchmark::State& state) {
     AnswerDelay answers;
     QElapsedTimer timer;
     timer.start();
-    test->plain()->paste();
-    QTest::keyRelease(test->plain(), Qt::Key_V, Qt::ControlModifier);
-    QTest::keyRelease(test->plain(), Qt::Key_Control);
+    test->pasteByKeys();
     const int allButPunycode = FIELD_COUNT - 1 - 1;
     while (test->writes.count() - (test->writes.wasWritten(1) ? 1 : 0) - (test->writes.wasWritten(6) ? 1 : 0) <
            allButPunycode)
@@ -172,6 +178,39 @@ void BM_WindowPaste(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPaste)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowPaste)->Arg(10 << 20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ctrl+V into field 1 of about 64 KB in two layers (Base64 inside URL
+// encoding), until the strip offers to undo both: the search runs on a
+// worker beside the fields' own work. "answer_ms" as for BM_WindowPaste.
+void BM_WindowLayersHint(benchmark::State& state) {
+  const QString text = shown(textInLayers({11, 9}, static_cast<size_t>(state.range(0))));
+  double hintMs = 0;
+  qint64 answerMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto test = std::make_unique<WindowUnderTest>();
+    test->window.offerPasteHints(test->workers);
+    test->plain()->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    state.ResumeTiming();
+    AnswerDelay answers;
+    QElapsedTimer timer;
+    timer.start();
+    test->pasteByKeys();
+    while (!test->window.linkBox()->offersHint() && timer.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    if (!test->window.linkBox()->offersHint()) state.SkipWithError("no hint came");
+    hintMs += static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    answerMs = std::max(answerMs, answers.longestMs());
+    state.PauseTiming();
+    test->settle();
+    test.reset();
+    state.ResumeTiming();
+  }
+  state.counters["hint_ms"] = benchmark::Counter(hintMs / static_cast<double>(state.iterations()));
+  state.counters["answer_ms"] = benchmark::Counter(static_cast<double>(answerMs));
+}
+BENCHMARK(BM_WindowLayersHint)->Arg(64 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 enum Edit { TYPE_A_CHARACTER, DELETE_A_CHARACTER, PASTE_1_KB };
 

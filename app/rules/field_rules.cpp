@@ -162,6 +162,14 @@ void FieldRules::onTextChanged(int field) {
   }
 }
 
+void FieldRules::onPlainTextChosen(const FieldText& text) {
+  setPendingDecode(nullptr);
+  // Written by the rules, from no field: its text-changed event refreshes them all.
+  writing_ = PLAIN_TEXT_FIELD;
+  window_.setFieldText(PLAIN_TEXT_FIELD, text);
+  writing_ = 0;
+}
+
 void FieldRules::onPlainTextChanged() {
   // A decode's result counts as written from its own field, where the focus
   // was when its key came up, even if the focus has moved on since.

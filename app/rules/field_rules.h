@@ -32,6 +32,9 @@ class FieldRules : public FieldEvents {
   void onWindowCreated() override;
   void onKeyReleased(int field) override;
   void onTextChanged(int field) override;
+  // Writes text into field 1 over any decode on its way, and refreshes every
+  // converter field from it.
+  void onPlainTextChosen(const FieldText& text) override;
 
   // Recomputes fields 2 to 18 from field 1, skipping the field that key names
   // and the fields that already hold (or are about to) field 1's form.

@@ -47,6 +47,9 @@ class FieldEvents {
   virtual void onKeyReleased(int field) = 0;
   // The user changed the field's text, or setFieldText wrote it.
   virtual void onTextChanged(int field) = 0;
+  // The user chose a new text for field 1 (its text with every layer of
+  // encoding undone): the rules write it there as they write a decode's result.
+  virtual void onPlainTextChosen(const FieldText& text) = 0;
 };
 
 }  // namespace varnelo

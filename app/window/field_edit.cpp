@@ -103,7 +103,10 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
   setFrameShadow(QFrame::Sunken);
   QObject::connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
     keepJoins(position, removed, added);
-    if (inserting_ && added > 0) keepLineBreaksOf(inserting_->first, std::exchange(inserting_, std::nullopt)->second);
+    if (inserting_ && added > 0) {
+      const auto [at, inserted] = *std::exchange(inserting_, std::nullopt);
+      keepLineBreaksOf(at, inserted);
+    }
     const int fromEnd = std::max(document()->characterCount() - (position + added), 0);
     changedFromEnd_ = changedFrom_ < 0 ? fromEnd : std::min(changedFromEnd_, fromEnd);
     changedFrom_ = changedFrom_ < 0 ? position : std::min(changedFrom_, position);

@@ -8,6 +8,8 @@
 
 #include "app/window/notices.h"
 #include "detection/form_detection.h"
+#include "detection/layer_search.h"
+#include "detection/layers_hint.h"
 
 namespace varnelo {
 namespace {
@@ -71,6 +73,23 @@ LinkBox::Told withFacts(const LinkBox::Told& told, const QString& facts, bool ov
   return LinkBox::Facts{facts};
 }
 
+// What a paste's hint offers, worked out on a worker: undoing every layer of
+// a text in two or more, else decoding a text that is one form in its field.
+using Offer = std::variant<LinkBox::DecodeIn, LinkBox::UndoLayers>;
+
+std::optional<Offer> offerFor(const FieldText& text, const StopFlag& stop) {
+  if (const std::optional<LayersHint> layered = layersHint(text, &stop); layered && layered->fields.size() >= 2)
+    return LinkBox::UndoLayers{layered->fields};
+  if (stop.load()) return std::nullopt;
+  if (const std::optional<PasteHint> hint = pasteHint(text)) return LinkBox::DecodeIn{hint->field};
+  return std::nullopt;
+}
+
+QString linkFor(const Offer& offer) {
+  if (const auto* decode = std::get_if<LinkBox::DecodeIn>(&offer)) return pasteHintLink(fieldRow(decode->field));
+  return layersHintLink(std::get<LinkBox::UndoLayers>(offer).fields);
+}
+
 }  // namespace
 
 LinkBox::LinkBox(QWidget* parent) : QLabel(parent) {
@@ -105,18 +124,19 @@ void LinkBox::stopWaiting() {
 
 void LinkBox::waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldText> pasted) {
   stopWaiting();
+  runner_ = &runner;
   auto stop = std::make_shared<StopFlag>(false);
   setContent(WaitingForHint{stop, pasted, toldBy(content_)});
-  auto hint = std::make_shared<std::optional<PasteHint>>();
-  runner.run([pasted, hint](const StopFlag&) { *hint = pasteHint(*pasted); },
-             [this, stop, pasted, hint] {
+  auto offer = std::make_shared<std::optional<Offer>>();
+  runner.run([pasted, offer](const StopFlag& stopped) { *offer = offerFor(*pasted, stopped); },
+             [this, stop, pasted, offer] {
                const auto* waiting = std::get_if<WaitingForHint>(&content_);
                if (!waiting || waiting->stop != stop) return;
                // No hint: the box tells what it told meanwhile.
-               if (!*hint)
+               if (!*offer)
                  setContent(asContent(waiting->meanwhile));
                else
-                 setContent(Hint{(*hint)->field, pasted, pasteHintLink(fieldRow((*hint)->field))});
+                 setContent(Hint{**offer, pasted, linkFor(**offer)});
              },
              0, stop);
 }
@@ -185,7 +205,25 @@ void LinkBox::activateHint() {
   if (!hint) return;
   const Hint followed = *hint;
   setContent(Nothing{});
-  emit hintFollowed(followed.field, followed.text);
+  if (const auto* decode = std::get_if<DecodeIn>(&followed.follow))
+    emit hintFollowed(decode->field, followed.text);
+  else
+    undoLayers(std::get<UndoLayers>(followed.follow).fields, followed.text);
+}
+
+// The whole text's decodes are the costly part: they run once the user asks.
+void LinkBox::undoLayers(const std::vector<int>& fields, std::shared_ptr<const FieldText> text) {
+  auto stop = std::make_shared<StopFlag>(false);
+  setContent(WaitingForHint{stop, text, Nothing{}});
+  auto plain = std::make_shared<std::optional<FieldText>>();
+  runner_->run([fields, text, plain](const StopFlag& stopped) { *plain = varnelo::undoLayers(*text, fields, &stopped); },
+               [this, stop, plain] {
+                 const auto* waiting = std::get_if<WaitingForHint>(&content_);
+                 if (!waiting || waiting->stop != stop) return;
+                 setContent(asContent(waiting->meanwhile));
+                 if (*plain) emit layersHintFollowed(std::make_shared<const FieldText>(std::move(**plain)));
+               },
+               0, stop);
 }
 
 void LinkBox::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include "native/field_text.h"
 #include "refresh/conversion_runner.h"
@@ -29,17 +30,28 @@ class LinkBox : public QLabel {
   };
   // What the box tells when it offers no hint.
   using Told = std::variant<Nothing, Facts, Notice>;
-  // A paste's hint is being worked out for field 1's text `text`;
-  // meanwhile the box tells what it would tell without one, and tells it
-  // still if no hint comes.
+  // Work about field 1's text `text` is on its way on the hint's runner: a
+  // paste's hint, or the undoing of a followed hint's layers. Meanwhile the
+  // box tells what it would tell without one, and tells it still if no hint
+  // comes.
   struct WaitingForHint {
     std::shared_ptr<StopFlag> stop;
     std::shared_ptr<const FieldText> text;
     Told meanwhile;
   };
-  // Field 1's text `text` looks like a form: decoding it in `field` is offered.
-  struct Hint {
+  // What following a hint does: decode field 1's text in the field of the
+  // form it looks like, as if typed there...
+  struct DecodeIn {
     int field = 0;
+  };
+  // ...or, for a text in two or more layers (`fields`, outermost first),
+  // undo them all on the runner and write the plain text into field 1.
+  struct UndoLayers {
+    std::vector<int> fields;
+  };
+  // Field 1's text `text` looks like a form, or layers of forms: `follow` is offered.
+  struct Hint {
+    std::variant<DecodeIn, UndoLayers> follow;
     std::shared_ptr<const FieldText> text;
     QString link;
   };
@@ -53,7 +65,8 @@ class LinkBox : public QLabel {
   // What the box says, as plain text (its accessible name).
   QString spoken() const;
 
-  // Works out on runner which decodable form field 1's pasted text looks like.
+  // Works out on runner which decodable form, or layers of forms, field 1's
+  // pasted text looks like.
   void waitForHint(ConversionRunner& runner, std::shared_ptr<const FieldText> pasted);
   // Field 1's text is now `text` (a decode wrote it): a hint, or its wait,
   // about another text goes.
@@ -74,6 +87,8 @@ class LinkBox : public QLabel {
  signals:
   // The user followed the hint: put text into field as if typed there.
   void hintFollowed(int field, std::shared_ptr<const FieldText> text);
+  // The user followed the hint of a layered text: field 1 is to hold plain.
+  void layersHintFollowed(std::shared_ptr<const FieldText> plain);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -82,8 +97,11 @@ class LinkBox : public QLabel {
  private:
   void setContent(Content content);
   void stopWaiting();
+  void undoLayers(const std::vector<int>& fields, std::shared_ptr<const FieldText> text);
 
   Content content_;
+  // Where hints are worked out and layers undone, given with the paste.
+  ConversionRunner* runner_ = nullptr;
 };
 
 }  // namespace varnelo

@@ -89,6 +89,7 @@ MainWindow::MainWindow()
   linkBox_->setFont(fieldFont());
   place(linkBox_, LINK_BOX_GEOMETRY);
   QObject::connect(linkBox_, &LinkBox::hintFollowed, this, &MainWindow::decodeAsHinted);
+  QObject::connect(linkBox_, &LinkBox::layersHintFollowed, this, &MainWindow::undoLayersAsHinted);
   std::array<QLabel*, FIELD_COUNT> labels{};
 
   for (const ConversionField& row : FIELD_REGISTRY) {
@@ -323,6 +324,12 @@ void MainWindow::decodeAsHinted(int number, std::shared_ptr<const FieldText> tex
   if (!events_) return;
   events_->onTextChanged(number);
   events_->onKeyReleased(number);
+}
+
+void MainWindow::undoLayersAsHinted(std::shared_ptr<const FieldText> plain) {
+  field(PLAIN_TEXT_FIELD)->setFocus();
+  // Written as a decode's result is: one step of field 1's history, and every field follows.
+  if (events_) events_->onPlainTextChosen(*plain);
 }
 
 }  // namespace varnelo

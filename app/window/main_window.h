@@ -50,7 +50,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   void postToWindowThread(std::function<void()> call);
 
   // After a paste into field 1, work out on runner whether the text is
-  // wholly one decodable form, and if so offer to decode it in the link box.
+  // wholly one decodable form, or layers of them, and if so offer to decode
+  // it in the link box.
   void offerPasteHints(ConversionRunner& runner) { hintRunner_ = &runner; }
 
   // Marks what a selection stands for in every field, as `marks` works it
@@ -74,6 +75,8 @@ class MainWindow : public QWidget, public FieldWindow, public FieldActivity {
   void startPasteHint();
   // Puts the pasted text into the hint's field as if the user had typed it there.
   void decodeAsHinted(int field, std::shared_ptr<const FieldText> text);
+  // Has the rules write a layered text's plain text into field 1.
+  void undoLayersAsHinted(std::shared_ptr<const FieldText> plain);
 
   std::array<FieldView*, FIELD_COUNT> views_{};
   FieldEvents* events_ = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/window/field_tips.h"
+#include "detection/layer_search.h"
 #include "display/field_display.h"
 
 namespace varnelo {
@@ -50,6 +51,18 @@ QString decodeAccountNotice(const ConversionField& row, const DecodeAccount& acc
 QString pasteHintLink(const ConversionField& row) {
   return QCoreApplication::translate(NOTICES_CONTEXT, "looks like %1 → decode")
       .arg(QCoreApplication::translate(FORM_NAMES_CONTEXT, row.detection.name));
+}
+
+QString layersHintLink(const std::vector<int>& fields) {
+  static_assert(MAX_LAYERS <= 3, "the hint words two or three layers");
+  // Innermost first: "Base64 inside URL encoding".
+  QString names;
+  for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+    const QString name = QCoreApplication::translate(FORM_NAMES_CONTEXT, fieldRow(*field).detection.name);
+    names = names.isEmpty() ? name : QCoreApplication::translate(NOTICES_CONTEXT, "%1 inside %2").arg(names, name);
+  }
+  const char* sentence = fields.size() == 2 ? "looks like %1 → decode both" : "looks like %1 → decode all three";
+  return QCoreApplication::translate(NOTICES_CONTEXT, sentence).arg(names);
 }
 
 QString waitingFieldNotice(const ConversionField& row) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <string_view>
+#include <vector>
 
 #include "registry/field_registry.h"
 
@@ -15,6 +16,11 @@ inline constexpr const char* FORM_NAMES_CONTEXT = "FormNames";
 // The paste hint's link, which offers to decode the text in the field:
 // "looks like Base64 → decode".
 QString pasteHintLink(const ConversionField& row);
+
+// The hint's link for a text in two or three layers, given outermost first,
+// which offers to undo them all: "looks like Base64 inside URL encoding →
+// decode both".
+QString layersHintLink(const std::vector<int>& fields);
 
 // What the link box says when the user types into a field that waits for its
 // result: "9 Base64 is waiting for its result: typing resumes when it lands".

@@ -284,8 +284,50 @@
     <message>
         <source>references</source>
         <translation>字符引用</translation>
+    </message>
+    <message>
+        <source>Base64</source>
+        <translation>Base64</translation>
+    </message>
+    <message>
+        <source>a byte&apos;s number</source>
+        <translation>字节数值</translation>
+    </message>
+    <message>
+        <source>bytes&apos; numbers</source>
+        <translation>字节数值</translation>
+    </message>
+    <message>
+        <source>hexadecimal digits</source>
+        <translation>十六进制数字</translation>
+    </message>
+    <message>
+        <source>an escaped byte</source>
+        <translation>转义字节</translation>
+    </message>
+    <message>
+        <source>escaped bytes</source>
+        <translation>转义字节</translation>
+    </message>
+    <message>
+        <source>Base64 or quoted-printable</source>
+        <translation>Base64 或 quoted-printable</translation>
+    </message>
+    <message>
         <source>looks like %1 → decode</source>
         <translation>看起来是%1 → 解码</translation>
+    </message>
+    <message>
+        <source>looks like %1 → decode both</source>
+        <translation>看起来是%1 → 两层都解码</translation>
+    </message>
+    <message>
+        <source>looks like %1 → decode all three</source>
+        <translation>看起来是%1 → 三层都解码</translation>
+    </message>
+    <message>
+        <source>%1 inside %2</source>
+        <translation>%2里的%1</translation>
     </message>
     <message>
         <source>%1 is waiting for its result: typing resumes when it lands</source>
@@ -323,28 +365,6 @@
         <translation>Base64</translation>
     </message>
     <message>
-        <source>a byte&apos;s number</source>
-        <translation>字节数值</translation>
-    </message>
-    <message>
-        <source>bytes&apos; numbers</source>
-        <translation>字节数值</translation>
-    </message>
-    <message>
-        <source>hexadecimal digits</source>
-        <translation>十六进制数字</translation>
-    </message>
-    <message>
-        <source>an escaped byte</source>
-        <translation>转义字节</translation>
-    </message>
-    <message>
-        <source>escaped bytes</source>
-        <translation>转义字节</translation>
-    </message>
-    <message>
-        <source>Base64 or quoted-printable</source>
-        <translation>Base64 或 quoted-printable</translation>
         <source>quoted-printable</source>
         <translation>quoted-printable 编码</translation>
     </message>

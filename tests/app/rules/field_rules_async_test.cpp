@@ -271,6 +271,34 @@ TEST(AsyncRules, AKeyThatChangesNothingInAConverterFieldDecodesNothing) {
   }
 }
 
+// A text chosen for field 1 (a layered text undone) is written there over a
+// decode still on its way, and every converter field follows it, the one the
+// user typed into too.
+TEST(AsyncRules, AChosenPlainTextWinsOverADecodeOnItsWayAndEveryFieldFollows) {
+  HeldRunner runner;
+  WaitingFields waiting;
+  MemoryWindow window;
+  FieldRules rules(window, runner);
+  rules.showActivityIn(waiting);
+  window.connect(rules);
+  rules.onWindowCreated();
+  runner.arrive();
+  window.focus(9);
+  window.userEdits(9, "QUI=");
+  rules.onKeyReleased(9);
+  ASSERT_TRUE(rules.waits(PLAIN_TEXT_FIELD));
+  window.focus(PLAIN_TEXT_FIELD);
+  const FieldText chosen = "A\xD6\xD0";
+  rules.onPlainTextChosen(chosen);
+  runner.arrive();
+  EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), chosen);
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    if (row.number != PLAIN_TEXT_FIELD)
+      EXPECT_TRUE(window.getFieldText(row.number) == runConversion(row.encode, chosen)) << "field " << row.number;
+  }
+  EXPECT_EQ(waiting.waiting, 0);
+}
+
 // Workers take jobs as they come: a long new text's jobs are queued in the
 // order they should start, every high-priority one (Punycode, then the first
 // screens) before any other whole form, which would hold a worker for long.

@@ -432,6 +432,54 @@ TEST_F(AccessibilityTest, AHintOffersTheFormDetectionPutsFirst) {
   }
 }
 
+// A text in layers (a catalogue's message, its UTF-8 in Base64 inside a URL
+// query) is offered as a whole, in the interface's language; a screen
+// reader's press puts the plain text into field 1, and every field follows.
+TEST_F(AccessibilityTest, ALayeredPasteOffersToUndoEveryLayerAtOnce) {
+  const QString pasted = "5LiN6IO96L%2Be5o6l5YiwICVz77yaJXPvvJo%3D";
+  const std::unique_ptr<QTranslator> translator = windowTranslator(QLocale("zh_CN"));
+  ASSERT_NE(translator, nullptr);
+  QCoreApplication::installTranslator(translator.get());
+  paste(pasted);
+  QCoreApplication::removeTranslator(translator.get());
+  EXPECT_EQ(window.linkBox()->spoken(), QString::fromUtf8("看起来是URL 编码里的Base64 → 两层都解码"));
+  paste(pasted);
+  EXPECT_EQ(window.linkBox()->spoken(), QString::fromUtf8("looks like Base64 inside URL encoding → decode both"));
+
+  accessible(window.linkBox())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  runner.arrive();
+  EXPECT_EQ(focusedField(), 1);
+  EXPECT_EQ(window.field(1)->toPlainText(), QString::fromUtf8("不能连接到 %s：%s："));
+  const FieldText undone = window.getFieldText(1);
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    if (row.number != PLAIN_TEXT_FIELD) {
+      EXPECT_TRUE(window.getFieldText(row.number) == runConversion(row.encode, undone)) << "field " << row.number;
+    }
+  }
+  EXPECT_FALSE(window.linkBox()->offersHint());
+}
+
+// The search runs on the hint's runner, and a change of field 1 before it
+// lands stops it: no hint comes.
+TEST_F(AccessibilityTest, ChangingFieldOneStopsTheSearchForAHint) {
+  struct KeptRunner : HeldRunner {
+    void run(Work work, Done done, int priority, std::shared_ptr<StopFlag> stop) override {
+      stops.push_back(stop);
+      HeldRunner::run(std::move(work), std::move(done), priority, std::move(stop));
+    }
+    std::vector<std::shared_ptr<StopFlag>> stops;
+  } held;
+  window.offerPasteHints(held);
+  paste("5LiN6IO96L%2Be5o6l5YiwICVz77yaJXPvvJo%3D");
+  ASSERT_EQ(held.stops.size(), 1u);
+  EXPECT_FALSE(held.stops.front()->load());
+  QTest::keyClick(window.field(1), Qt::Key_X);
+  EXPECT_TRUE(held.stops.front()->load());
+  held.arrive();
+  EXPECT_FALSE(window.linkBox()->offersHint());
+  window.offerPasteHints(hints);
+}
+
 // Typing into a field that waits for its result changes nothing, and the
 // box says why until the result lands or the focus leaves.
 TEST_F(AccessibilityTest, TypingIntoAWaitingFieldIsToldOf) {
@@ -464,6 +512,27 @@ TEST_F(AccessibilityTest, TypingIntoAWaitingFieldIsToldOf) {
   QCoreApplication::installTranslator(translator.get());
   EXPECT_EQ(waitingFieldNotice(fieldRow(9)), QString::fromUtf8("9 Base64 正在等待结果：结果到达后可继续输入"));
   QCoreApplication::removeTranslator(translator.get());
+}
+
+// The layered hint's words, innermost form first, in English and Chinese.
+TEST(LayersHintLink, NamesTheLayersInnermostFirst) {
+  const struct {
+    std::vector<int> fields;
+    const char* link;
+    const char* chineseLink;
+  } cases[] = {
+      {{11, 9}, "looks like Base64 inside URL encoding → decode both", "看起来是URL 编码里的Base64 → 两层都解码"},
+      {{11, 9, 2}, "looks like \\u escapes inside Base64 inside URL encoding → decode all three",
+       "看起来是URL 编码里的Base64里的\\u 转义 → 三层都解码"},
+  };
+  const std::unique_ptr<QTranslator> translator = windowTranslator(QLocale("zh_CN"));
+  ASSERT_NE(translator, nullptr);
+  for (const auto& c : cases) {
+    EXPECT_EQ(layersHintLink(c.fields), QString::fromUtf8(c.link));
+    QCoreApplication::installTranslator(translator.get());
+    EXPECT_EQ(layersHintLink(c.fields), QString::fromUtf8(c.chineseLink));
+    QCoreApplication::removeTranslator(translator.get());
+  }
 }
 
 // Every form's name in the hint has its Chinese.

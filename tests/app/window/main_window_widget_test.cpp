@@ -210,6 +210,7 @@ TEST_F(MainWindowTest, WritingTheSameTextRaisesTextChangedAgain) {
     void onWindowCreated() override {}
     void onKeyReleased(int) override {}
     void onTextChanged(int field) override { changes += field == 1; }
+    void onPlainTextChosen(const FieldText&) override {}
     int changes = 0;
   } counter;
   window.connect(counter);

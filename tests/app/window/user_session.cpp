@@ -16,6 +16,8 @@
 #include "app/window/link_box.h"
 #include "app/window/field_view.h"
 #include "detection/form_detection.h"
+#include "detection/layer_search.h"
+#include "detection/layers_hint.h"
 #include "display/field_display.h"
 #include "marks/character_facts.h"
 
@@ -102,9 +104,9 @@ const char* const SMALL_PIECES[] = {
     "abc", "Varnelo", " ", "  ", "中文", "测试汉字", "😀", "❤️", "가", "é", "\u00A0", "\n", "\u2028", "%E4%B8%AD",
     "5Lit5paH", "\\u4e2d", "x", "ß", "1", "&#20013;", "\r\n", "\r", "a\nb\r\nc", "x\ry\r\n", "\n\r\n\r",
     "YQpiDQpj", "YQ1iDQpj", "%0D%0A", "%0A", "%0D", "\\u000d"};
-// Wholly one form each, for the paste hint.
+// Wholly one form each, or two layers of forms (Base64 inside URL encoding), for the paste hint.
 const char* const FORMS[] = {"5L2g5aW977yM5LiW55WM", "%E4%BD%A0%E5%A5%BD%EF%BC%8C%E4%B8%96%E7%95%8C",
-                             "\\u4f60\\u597d\\uff0c\\u4e16\\u754c"};
+                             "\\u4f60\\u597d\\uff0c\\u4e16\\u754c", "5LiN6IO96L%2Be5o6l5YiwICVz77yaJXPvvJo%3D"};
 
 }  // namespace
 
@@ -598,10 +600,21 @@ bool UserSession::keyThenTypeInFieldOne() {
 bool UserSession::clickHint() {
   // The box offers a hint as a link; otherwise it tells of a character, or nothing.
   if (!window_.linkBox()->text().contains("<a ")) return true;
-  const std::optional<PasteHint> hint = pasteHint(lastPaste_);
   note("click the paste hint");
   emit window_.linkBox()->linkActivated("decode");
   QCoreApplication::processEvents();
+  // A text in two or more layers: field 1 gets it with every layer undone.
+  const std::optional<LayersHint> layered = layersHint(lastPaste_);
+  if (const std::optional<FieldText> plain =
+          layered && layered->fields.size() >= 2 ? undoLayers(lastPaste_, layered->fields) : std::nullopt) {
+    // The layers are undone on the hint's runner.
+    hints_.arrive();
+    QCoreApplication::processEvents();
+    model_.focus(PLAIN_TEXT_FIELD);
+    synchronous_.onPlainTextChosen(*plain);
+    return check();
+  }
+  const std::optional<PasteHint> hint = pasteHint(lastPaste_);
   if (!hint) return fail("hint", "the window offered a hint for a text that is no one form");
   model_.focus(hint->field);
   model_.userEdits(hint->field, lastPaste_);
