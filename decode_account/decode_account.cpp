@@ -124,8 +124,8 @@ void strayByteListItems(std::string_view text, DecodeAccount& account) {
     rest = rest.substr(0, close);
   size_t start = 0;
   for (size_t i = 0; i <= rest.size(); ++i) {
-    if (i < rest.size() && static_cast<unsigned char>(rest[i]) >= 0x80) {
-      ++i;
+    if (i < rest.size() && pairsWithNextByteInScan(static_cast<unsigned char>(rest[i]))) {
+      if (i + 1 < rest.size()) ++i;  // a comma right after such a byte is part of its character
       continue;
     }
     if (i < rest.size() && rest[i] != ',') continue;

@@ -189,7 +189,7 @@ MimeWord mimeWordAt(std::u16string_view text) {
   const size_t charsetEnd = text.find(u'?', 2);
   if (charsetEnd == std::u16string_view::npos || charsetEnd == 2 || charsetEnd + 2 >= text.size()) return {};
   const char16_t letter = text[charsetEnd + 1];
-  if ((letter != 'B' && letter != 'Q') || text[charsetEnd + 2] != '?') return {};
+  if (std::u16string_view(u"BbQq").find(letter) == std::u16string_view::npos || text[charsetEnd + 2] != '?') return {};
   const size_t payloadStart = charsetEnd + 3;
   const size_t payloadEnd = text.find(u'?', payloadStart);
   if (payloadEnd == std::u16string_view::npos || payloadEnd == payloadStart || text.substr(payloadEnd, 2) != u"?=")
@@ -208,6 +208,16 @@ std::u16string_view withoutLanguage(std::u16string_view charset) {
   return charset;
 }
 
+// The charsets the library reads words in (normalised: upper case, no "-" or "_").
+bool libraryReads(std::u16string_view charset) {
+  for (std::u16string_view known : {u"UTF8", u"ISO2022JP", u"ISO88591", u"SHIFTJIS", u"EUCJP", u"GB2312", u"GBK",
+                                    u"GB18030", u"BIG5"})
+    if (upperWithoutDashes(charset) == known) return true;
+  return false;
+}
+
+bool isBase64Word(const MimeWord& word) { return word.letter == u"B" || word.letter == u"b"; }
+
 void readMimeWords(std::u16string_view text, FormRead& read) {
   for (size_t i = 0; i < text.size();) {
     const MimeWord word = mimeWordAt(text.substr(i));
@@ -218,17 +228,25 @@ void readMimeWords(std::u16string_view text, FormRead& read) {
     i += word.length;
     const std::u16string_view charset = withoutLanguage(word.charset);
     if (charset.empty()) continue;
-    if (upperWithoutDashes(charset) != u"UTF8") {
+    if (!libraryReads(charset)) {
       if (read.unknownCharsetWords++ == 0) read.firstUnknownCharset = charset;
       continue;
     }
-    if (word.letter == u"B") {
-      readBase64(word.payload, read);
+    // Only UTF-8's bytes are told: the other charsets' readers skip what is no character of theirs.
+    FormRead wordRead;
+    if (isBase64Word(word)) {
+      readBase64(word.payload, wordRead);
     } else {
       std::u16string spaced(word.payload);
       std::replace(spaced.begin(), spaced.end(), u'_', u' ');
-      readPercentOrEquals(spaced, '=', true, read);
+      readPercentOrEquals(spaced, '=', true, wordRead);
     }
+    if (wordRead.strayPieces) {
+      if (read.strayPieces == 0) read.firstStray = wordRead.firstStray;
+      read.strayPieces += wordRead.strayPieces;
+    }
+    if (upperWithoutDashes(charset) == u"UTF8")
+      read.bytes.insert(read.bytes.end(), wordRead.bytes.begin(), wordRead.bytes.end());
   }
 }
 
@@ -321,7 +339,7 @@ std::u16string mimeWordsInStandardAlphabet(std::u16string_view text) {
       ++i;
       continue;
     }
-    if (word.letter == u"B") {
+    if (isBase64Word(word)) {
       const size_t payloadStart = static_cast<size_t>(word.payload.data() - standard.data());
       const size_t payloadLength = word.payload.size();
       standard.replace(payloadStart, payloadLength, base64InStandardAlphabet(word.payload));

@@ -1,11 +1,10 @@
 #include "form_shapes/form_shapes.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cstdint>
 
 #include "native/codepage936.h"
+#include "native/utf8_sequences.h"
 
 namespace varnelo {
 namespace {
@@ -411,17 +410,15 @@ std::optional<FormShape> scanTraditional(std::string_view text) {
 std::optional<FormShape> scanUtf8Bytes(std::string_view text) {
   FormShape shape;
   SampleCut cut;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const int64_t length = static_cast<int64_t>(text.size());
-  for (int64_t i = 0; i < length;) {
-    const int64_t start = i;
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) return std::nullopt;
-    cut.offer(static_cast<size_t>(start));
+  bool wellFormed = true;
+  forEachUtf8Sequence(text, [&](size_t start, size_t, UChar32 c) {
+    wellFormed = c >= 0;
+    if (!wellFormed) return false;
+    cut.offer(start);
     if (c >= 0x80) shape.units += 1;
-  }
-  if (shape.units == 0) return std::nullopt;
+    return true;
+  });
+  if (!wellFormed || shape.units == 0) return std::nullopt;
   shape.sample = cut.sample(text);
   return shape;
 }

@@ -50,6 +50,8 @@ const DecodeCase DECODE_CASES[] = {
     {"CharsetTheLibraryLacks", 12, "=?windows-1252?Q?caf=E9?=", "",
      R"(12 MIME + Base64: charset "windows-1252" is unknown: its word left out)"},
     {"MimeWordInTheUrlSafeAlphabet", 12, "=?UTF-8?B?Pz4_?=", "?>?", ""},
+    {"GbkWordInASubject", 12, "Subject: =?GBK?b?1tDOxA==?=", "Subject: 中文", ""},
+    {"UnfinishedUtf8InAQWord", 12, "=?utf-8?q?caf=C3?=", "caf", R"(12 MIME + Base64: 1 byte that is not UTF-8 left out)"},
     {"ZeroByteEscapeEndsFieldOne", 13, "%00A", "", R"(13 Escape: a U+0000 ends field 1 before its first character)"},
     {"TraditionalTakenWhole", 14, "漢語", "汉语", ""},
     {"GbkTextReadAsUtf8", 15, "中", "??", R"(15 GB2312/UTF-8: 2 bytes that are not UTF-8 shown as "?")"},

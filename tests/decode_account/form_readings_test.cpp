@@ -28,11 +28,12 @@ TEST(FormReadings, BytesTheUtf8ReaderLeavesOut) {
 }
 
 // "-" and "_" become "+" and "/" in Base64, and in MIME words only in a B
-// word's text: a Q word's "_" is a space, and the text around words stays.
+// word's text (either letter case): a Q word's "_" is a space, and the text
+// around words and of an unfinished word stays.
 TEST(FormReadings, UrlSafeBase64InTheStandardAlphabet) {
   EXPECT_EQ(base64InStandardAlphabet(u"ab-_cd"), u"ab+/cd");
-  EXPECT_EQ(mimeWordsInStandardAlphabet(u"a-_ =?UTF-8?B?Pz4_?= =?UTF-8?Q?a_b-?= =?utf-8?b?x_?="),
-            u"a-_ =?UTF-8?B?Pz4/?= =?UTF-8?Q?a_b-?= =?utf-8?b?x_?=");
+  EXPECT_EQ(mimeWordsInStandardAlphabet(u"a-_ =?UTF-8?B?Pz4_?= =?UTF-8?Q?a_b-?= =?utf-8?b?x-?= =?x?B?-"),
+            u"a-_ =?UTF-8?B?Pz4/?= =?UTF-8?Q?a_b-?= =?utf-8?b?x+?= =?x?B?-");
 }
 
 // The first character shown as "?" is found however far into a long result

@@ -14,6 +14,7 @@
 
 #include "app/window/field_edit.h"
 #include "app/window/link_box.h"
+#include "app/window/notices.h"
 #include "app/window/field_view.h"
 #include "detection/form_detection.h"
 #include "detection/layer_search.h"
@@ -849,7 +850,28 @@ bool UserSession::settle() {
     if (window_.field(field)->isReadOnly())
       return fail("synchronous", "after settling, field " + std::to_string(field) + " refuses edits");
   }
+  if (!checkDecodeAccount()) return false;
   return check() && checkMarks();
+}
+
+// A decode's account in the strip (it starts with the field's number, an
+// ASCII digit, as no notice of characters shown as "?" can) tells of the text field 1 holds: it
+// is the account of the last decode, and field 1 holds what that decode gave.
+bool UserSession::checkDecodeAccount() {
+  const auto* notice = std::get_if<LinkBox::Notice>(&window_.linkBox()->content());
+  if (!notice || notice->field != PLAIN_TEXT_FIELD || notice->text.isEmpty() || notice->text.front().unicode() < u'0' ||
+      notice->text.front().unicode() > u'9')
+    return true;
+  const int decoded = rules_.lastDecodedField();
+  const QString account = decoded ? decodeAccountNotice(fieldRow(decoded), rules_.lastDecodeAccount()) : QString();
+  if (notice->text != account)
+    return fail("account", "the strip tells \"" + notice->text.toStdString() + "\" where the last decode's account is \"" +
+                               account.toStdString() + "\"");
+  const FieldText* result = rules_.decodeOf(decoded, bytesOf(decoded));
+  if (result && *result != bytesOf(PLAIN_TEXT_FIELD))
+    return fail("account", "the strip tells the account of field " + std::to_string(decoded) +
+                               "'s decode, but field 1 no longer holds its result");
+  return true;
 }
 
 // VARNELO_SESSION_TRACE prints each action as it starts: a crash names the last.

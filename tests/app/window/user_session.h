@@ -136,6 +136,7 @@ class UserSession {
   void keyReleasedIn(int field, bool wasReadOnly);
   bool check();
   bool checkMarks();
+  bool checkDecodeAccount();
   // Whether a field shows its mark yet: a waiting field shows it when its
   // result lands.
   bool showsMarkYet(int field) const;
