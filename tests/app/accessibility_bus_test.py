@@ -137,3 +137,22 @@ if not pump(10, lambda: plain.getText(0, -1) == DECODED):
 if not pump(5, lambda: fields[9].getState().contains(pyatspi.STATE_FOCUSED)):
     fail("Enter on the hint did not move the focus to field 9")
 passed("Enter on the hint decoded the Base64 into field 1, the focus in field 9")
+
+# A long one-line result, shown in pieces of 1,024 characters, reads as the
+# text a copy gives: the Base64 of 2,250 letters is 3,000 characters.
+subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL).communicate(("a" * 2250).encode())
+x, y, _, _ = fields[1].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+subprocess.run(["xdotool", "mousemove", str(x + 20), str(y + 12), "click", "1"], check=True)
+if not pump(5, lambda: fields[1].getState().contains(pyatspi.STATE_FOCUSED)):
+    fail("field 1 does not take the focus again")
+keys("ctrl+a", "ctrl+v")
+long_base64 = "YWFh" * 750
+base64_text = fields[9].queryText()
+if not pump(10, lambda: base64_text.getText(0, -1) == long_base64):
+    got = base64_text.getText(0, -1)
+    fail(f"field 9 reads as {len(got)} characters with {got.count(chr(10))} line breaks, "
+         f"not the {len(long_base64)} of its text")
+if base64_text.characterCount != len(long_base64) or base64_text.getText(2040, 2050) != long_base64[2040:2050]:
+    fail(f"field 9 counts {base64_text.characterCount} characters, or reads a stretch past a piece's end wrongly")
+passed("a long line reads as its text, without the breaks between its pieces")

@@ -3,7 +3,8 @@
 # private X server, in a D-Bus session of its own. accessibility_bus_test.py
 # reads the fields' names, descriptions and relations, pastes Base64 into
 # field 1, hears the link box change, presses Tab until the hint has the
-# focus and Enter, and sees field 1 decoded.
+# focus and Enter, sees field 1 decoded, and reads a long one-line result
+# as its text, without the breaks between the pieces it is shown in.
 # Usage: accessibility_bus_test.sh VARNELO SOURCE_DIR
 # Exits with 77 (skipped) where no X server can start. A failure prints one
 # line that says what failed.
