@@ -168,7 +168,10 @@ bool keepsEverything(int field, const FieldText& sample, const ConvertedText& de
   std::optional<FieldText> encoded = tryConversion(row.encode, ConversionInput(decoded.text, decoded.characters));
   if (!encoded) return false;
   const FieldText back = normalisedForm(*encoded, row.detection);
-  const FieldText original = normalisedForm(sample, row.detection);
+  FieldText original = normalisedForm(sample, row.detection);
+  // Field 10's decode reads "_" as a space, as in mail headers; a body's
+  // encoder leaves "_" as it is. Either way the text is quoted-printable.
+  if (field == QUOTED_PRINTABLE_FIELD) std::replace(original.begin(), original.end(), '_', ' ');
   if (back == original) return true;
   if (prefixOnly) {
     // The decode may drop a character cut short at the end, which changes the
