@@ -89,13 +89,29 @@ std::optional<FormShape> scanForm(int field, std::string_view text) {
   return shape;
 }
 
-// The form's shape, where a prefix may lose a cut unit at its end (and a
-// byte list its closing brace).
-std::optional<FormShape> layerShape(int field, std::string_view text, bool prefixOnly) {
-  if (prefixOnly && field == BYTE_LIST_FIELD) {
+// A prefix of a byte list or of a MIME word closed again: its last whole
+// item, its Base64 in whole groups.
+std::optional<FieldText> closedPrefix(int field, std::string_view text) {
+  if (field == BYTE_LIST_FIELD) {
     const size_t lastComma = text.rfind(',');
     if (lastComma == std::string_view::npos) return std::nullopt;
-    return scanForm(field, FieldText(text.substr(0, lastComma)) + "}");
+    return FieldText(text.substr(0, lastComma)) + "}";
+  }
+  const size_t word = text.rfind("=?");
+  if (word == std::string_view::npos || text.find("?=", word + 2) != std::string_view::npos)
+    return FieldText(text);
+  const size_t charsetEnd = text.find('?', word + 2);
+  if (charsetEnd == std::string_view::npos || charsetEnd + 3 > text.size()) return std::nullopt;
+  const size_t payload = charsetEnd + 3;
+  return FieldText(text.substr(0, payload + (text.size() - payload) / 4 * 4)) + "?=";
+}
+
+// The form's shape, where a prefix may lose a cut unit at its end (and a
+// byte list or MIME word its closing).
+std::optional<FormShape> layerShape(int field, std::string_view text, bool prefixOnly) {
+  if (prefixOnly && (field == BYTE_LIST_FIELD || field == MIME_FIELD)) {
+    std::optional<FieldText> closed = closedPrefix(field, text);
+    return closed ? scanForm(field, *closed) : std::nullopt;
   }
   const size_t most = prefixOnly ? mostCut(text.size()) : 0;
   for (size_t cut = 0; cut <= most && cut < text.size(); ++cut)
