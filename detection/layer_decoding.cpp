@@ -89,13 +89,29 @@ std::optional<FormShape> scanForm(int field, std::string_view text) {
   return shape;
 }
 
-// The form's shape, where a prefix may lose a cut unit at its end (and a
-// byte list its closing brace).
-std::optional<FormShape> layerShape(int field, std::string_view text, bool prefixOnly) {
-  if (prefixOnly && field == BYTE_LIST_FIELD) {
+// A prefix of a byte list or of a MIME word closed again: its last whole
+// item, its Base64 in whole groups.
+std::optional<FieldText> closedPrefix(int field, std::string_view text) {
+  if (field == BYTE_LIST_FIELD) {
     const size_t lastComma = text.rfind(',');
     if (lastComma == std::string_view::npos) return std::nullopt;
-    return scanForm(field, FieldText(text.substr(0, lastComma)) + "}");
+    return FieldText(text.substr(0, lastComma)) + "}";
+  }
+  const size_t word = text.rfind("=?");
+  if (word == std::string_view::npos || text.find("?=", word + 2) != std::string_view::npos)
+    return FieldText(text);
+  const size_t charsetEnd = text.find('?', word + 2);
+  if (charsetEnd == std::string_view::npos || charsetEnd + 3 > text.size()) return std::nullopt;
+  const size_t payload = charsetEnd + 3;
+  return FieldText(text.substr(0, payload + (text.size() - payload) / 4 * 4)) + "?=";
+}
+
+// The form's shape, where a prefix may lose a cut unit at its end (and a
+// byte list or MIME word its closing).
+std::optional<FormShape> layerShape(int field, std::string_view text, bool prefixOnly) {
+  if (prefixOnly && (field == BYTE_LIST_FIELD || field == MIME_FIELD)) {
+    std::optional<FieldText> closed = closedPrefix(field, text);
+    return closed ? scanForm(field, *closed) : std::nullopt;
   }
   const size_t most = prefixOnly ? mostCut(text.size()) : 0;
   for (size_t cut = 0; cut <= most && cut < text.size(); ++cut)
@@ -168,7 +184,10 @@ bool keepsEverything(int field, const FieldText& sample, const ConvertedText& de
   std::optional<FieldText> encoded = tryConversion(row.encode, ConversionInput(decoded.text, decoded.characters));
   if (!encoded) return false;
   const FieldText back = normalisedForm(*encoded, row.detection);
-  const FieldText original = normalisedForm(sample, row.detection);
+  FieldText original = normalisedForm(sample, row.detection);
+  // Field 10's decode reads "_" as a space, as in mail headers; a body's
+  // encoder leaves "_" as it is. Either way the text is quoted-printable.
+  if (field == QUOTED_PRINTABLE_FIELD) std::replace(original.begin(), original.end(), '_', ' ');
   if (back == original) return true;
   if (prefixOnly) {
     // The decode may drop a character cut short at the end, which changes the

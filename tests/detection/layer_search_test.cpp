@@ -50,6 +50,9 @@ const LayeredCase LAYERED_CASES[] = {
     {"HexReferencesInsideBase64", "JiN4NGY2MDsmI3g1OTdkOyYjeGZmMGM7JiN4NGUxNjsmI3g3NTRjOw==", {9, 5}, "你好，世界"},
     {"Base64InsideUrlTwice", "5omT5byA55qE5paH5Lu25aSq5aSa5LqG5ZCXPw%253D%253D", {11, 11, 9}, "打开的文件太多了吗?"},
     {"UrlSafeBase64", "6K6-572u77yfPw", {9}, "设置？?"},
+    // A body's encoder leaves "_", which field 10's decode reads as a space.
+    {"QuotedPrintableWithUnderscores", "BKPIMAGE_HAS_HOLE=E5=B7=B2=E8=A2=AB=E8=AE=BE=E7=BD=AE", {10},
+     "BKPIMAGE HAS HOLE已被设置"},
     {"Traditional", "在有其他使用者登入時關閉系統電源需要驗證。", {}, "在有其他使用者登入時關閉系統電源需要驗證。"},
 };
 
