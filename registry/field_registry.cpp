@@ -118,7 +118,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding skips spaces and line breaks, so wrapped Base64 decodes whole.",
        "Base64"},
   {10, "编辑框10", {427, 346, 392, 72}, "标签9",  "=XX   Quoted-printable", {430, 326, 242, 17}, "quoted-printable", "",
-       script("escapeToQuotedPrintable", "UTF-8"), script("unescapeFromQuotedPrintable", "UTF-8"),
+       proven(script("escapeToQuotedPrintable", "UTF-8")), proven(script("unescapeFromQuotedPrintable", "UTF-8")),
        NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
        {scanQuotedPrintable, "quoted-printable", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '='},
        "The text's UTF-8 bytes in quoted-printable, as in e-mail: most ASCII stays, other bytes become =XX: “中” → “=E4=B8=AD”. "
