@@ -112,7 +112,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding reads every \\ escape as a UTF-8 byte and drops any other text.",
        "UTF-8 octal escapes"},
   {9,  "编辑框9",  {427, 239, 392, 72}, "标签10", "Base64",                 {430, 219, 133, 17}, "base64",          "",
-       script("escapeToBase64", "UTF-8"), script("unescapeFromBase64", "UTF-8"), NO_WRAPPING, UTF8_TRIPLETS, 1330, {.roundTrips = true},
+       proven(script("escapeToBase64", "UTF-8")), script("unescapeFromBase64", "UTF-8"), NO_WRAPPING, UTF8_TRIPLETS, 1330, {.roundTrips = true},
        {scanBase64, "Base64", 1, ANY_SPACE},
        "The text's UTF-8 bytes in Base64, on one line: “中” → “5Lit”. "
        "Decoding skips spaces and line breaks, so wrapped Base64 decodes whole.",
