@@ -138,7 +138,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding reads B and Q words, each in its own charset, and keeps the text between them.",
        "MIME encoded word"},
   {13, "编辑框13", {839, 453, 392, 72}, "标签14", "Escape",                 {842, 433, 133, 17}, "escape",          "",
-       script("escape"), script("unescape"), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true},
+       proven(script("escape")), script("unescape"), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true},
        {scanEngineEscapes, "%u escapes", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
        "The text through ECMAScript's escape(): “A 中” → “A%20%u4E2D” (%XX up to U+00FF, %uXXXX above). "
        "Decoding is unescape().",
