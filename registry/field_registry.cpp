@@ -80,7 +80,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding reads every \\U escape and drops any other text.",
        "code point escapes"},
   {4,  "编辑框4",  {16, 346, 392, 72},  "标签4",  "&&#XXXXX;",              {19, 326, 133, 17}, "numref-dec",       "",
-       script("escapeToNumRef", "10"), script("unescapeFromNumRef", "10"), NO_WRAPPING, CHARACTERS, 450, {},
+       proven(script("escapeToNumRef", "10")), proven(script("unescapeFromNumRef", "10")), NO_WRAPPING, CHARACTERS, 450, {},
        {scanDecimalReferences, "&# references", 0.5, EXACT},
        "HTML and XML decimal character references, one per code point: “中” → “&#20013;”. "
        "Decoding turns each reference back into its character.",
