@@ -68,7 +68,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Editing it recomputes every other field; editing another field decodes that field into this one.",
        "plain text"},
   {2,  "编辑框2",  {16, 132, 392, 72},  "标签2",  "\\uXXXX",                {19, 112, 133, 17}, "utf16-escape",     "",
-       script("escapeToUtf16"), script("unescapeFromUtf16"), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
+       proven(script("escapeToUtf16")), script("unescapeFromUtf16"), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
        {scanUtf16Escapes, "\\u escapes", 0.25, ANY_CASE | ANY_SPACE},
        "One \\uXXXX escape per UTF-16 code unit, as in JavaScript and JSON: “中” → “\\u4E2D”. "
        "Decoding reads every \\u escape and drops any other text.",
@@ -138,7 +138,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding reads B and Q words, each in its own charset, and keeps the text between them.",
        "MIME encoded word"},
   {13, "编辑框13", {839, 453, 392, 72}, "标签14", "Escape",                 {842, 433, 133, 17}, "escape",          "",
-       proven(script("escape")), script("unescape"), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true},
+       proven(script("escape")), proven(script("unescape")), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true},
        {scanEngineEscapes, "%u escapes", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
        "The text through ECMAScript's escape(): “A 中” → “A%20%u4E2D” (%XX up to U+00FF, %uXXXX above). "
        "Decoding is unescape().",
