@@ -112,20 +112,20 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding reads every \\ escape as a UTF-8 byte and drops any other text.",
        "UTF-8 octal escapes"},
   {9,  "编辑框9",  {427, 239, 392, 72}, "标签10", "Base64",                 {430, 219, 133, 17}, "base64",          "",
-       proven(script("escapeToBase64", "UTF-8")), script("unescapeFromBase64", "UTF-8"), NO_WRAPPING, UTF8_TRIPLETS, 1330, {.roundTrips = true},
+       proven(script("escapeToBase64", "UTF-8")), proven(script("unescapeFromBase64", "UTF-8")), NO_WRAPPING, UTF8_TRIPLETS, 1330, {.roundTrips = true},
        {scanBase64, "Base64", 1, ANY_SPACE},
        "The text's UTF-8 bytes in Base64, on one line: “中” → “5Lit”. "
        "Decoding skips spaces and line breaks, so wrapped Base64 decodes whole.",
        "Base64"},
   {10, "编辑框10", {427, 346, 392, 72}, "标签9",  "=XX   Quoted-printable", {430, 326, 242, 17}, "quoted-printable", "",
-       script("escapeToQuotedPrintable", "UTF-8"), script("unescapeFromQuotedPrintable", "UTF-8"),
+       proven(script("escapeToQuotedPrintable", "UTF-8")), proven(script("unescapeFromQuotedPrintable", "UTF-8")),
        NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
        {scanQuotedPrintable, "quoted-printable", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '='},
        "The text's UTF-8 bytes in quoted-printable, as in e-mail: most ASCII stays, other bytes become =XX: “中” → “=E4=B8=AD”. "
        "Decoding reads “_” as a space and joins a line that ends in “=” to the next.",
        "quoted-printable"},
   {11, "编辑框11", {427, 453, 392, 72}, "标签8",  "%XX   URL",              {430, 433, 133, 17}, "url",             "",
-       script("escapeToUrl", "UTF-8"), script("unescapeFromUrl", "UTF-8"), NO_WRAPPING, CHARACTERS, 790, {.roundTrips = true},
+       proven(script("escapeToUrl", "UTF-8")), proven(script("unescapeFromUrl", "UTF-8")), NO_WRAPPING, CHARACTERS, 790, {.roundTrips = true},
        {scanUrlEscapes, "URL encoding", 0.75, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
        "The text's UTF-8 bytes percent-encoded for URLs: letters, digits, “_”, “.” and “-” stay, every other byte becomes %XX: “中” → “%E4%B8%AD”. "
        "Decoding turns every %XX back into its byte; “+” stays “+”.",

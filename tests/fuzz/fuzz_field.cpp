@@ -9,6 +9,7 @@
 
 #include "registry/field_registry.h"
 #include "native/codepage936.h"
+#include "tests/fuzz/field_target.h"
 
 namespace varnelo {
 namespace {
@@ -34,17 +35,12 @@ bool isPlainCodePage936(const FieldText& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace varnelo;
-  const char* name = std::getenv("VARNELO_FUZZ_TARGET");
-  int field = 0;
-  char direction[16] = {};
-  if (!name || std::sscanf(name, "%d-%15s", &field, direction) != 2 || field < 2 || field > FIELD_COUNT) {
-    std::fprintf(stderr, "Set VARNELO_FUZZ_TARGET to FIELD-encode or FIELD-decode, FIELD 2 to 18.\n");
-    std::exit(2);
-  }
-  target.row = &fieldRow(field);
-  target.encode = std::string(direction) == "encode";
+  const FieldTarget named =
+      fieldTargetFromEnvironment("%d-%15s", "Set VARNELO_FUZZ_TARGET to FIELD-encode or FIELD-decode, FIELD 2 to 18.");
+  target.row = &fieldRow(named.field);
+  target.encode = named.encode;
   if (!target.encode && !target.row->decode.exists()) {
-    std::fprintf(stderr, "Field %d has no decode.\n", field);
+    std::fprintf(stderr, "Field %d has no decode.\n", named.field);
     std::exit(2);
   }
   return 0;

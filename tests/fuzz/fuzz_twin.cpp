@@ -22,6 +22,7 @@
 #include "native/codepage936.h"
 #include "registry/field_registry.h"
 #include "script_twins/twin_table.h"
+#include "tests/fuzz/field_target.h"
 
 namespace varnelo {
 namespace {
@@ -120,18 +121,13 @@ void check(const std::u16string& text, bool fresh) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace varnelo;
-  const char* name = std::getenv("VARNELO_FUZZ_TARGET");
-  int field = 0;
-  char direction[16] = {};
-  if (!name || std::sscanf(name, "twin-%d-%15s", &field, direction) != 2 || field < 2 || field > FIELD_COUNT) {
-    std::fprintf(stderr, "Set VARNELO_FUZZ_TARGET to twin-FIELD-encode or twin-FIELD-decode.\n");
-    std::exit(2);
-  }
-  const ConversionField& row = fieldRow(field);
-  target.conversion = std::string(direction) == "encode" ? &row.encode : &row.decode;
+  const FieldTarget named =
+      fieldTargetFromEnvironment("twin-%d-%15s", "Set VARNELO_FUZZ_TARGET to twin-FIELD-encode or twin-FIELD-decode.");
+  const ConversionField& row = fieldRow(named.field);
+  target.conversion = named.encode ? &row.encode : &row.decode;
   target.twin = target.conversion->scriptEntry ? twinOf(target.conversion->scriptEntry) : nullptr;
   if (!target.twin) {
-    std::printf("no twin for %s\n", name);
+    std::printf("no twin for %s\n", std::getenv("VARNELO_FUZZ_TARGET"));
     std::exit(0);
   }
   target.second = decodeCp936(target.conversion->second);
