@@ -86,7 +86,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding turns each reference back into its character.",
        "decimal references"},
   {5,  "编辑框5",  {16, 453, 392, 72},  "标签5",  "&&#xXXXX;",              {19, 433, 133, 17}, "numref-hex",       "",
-       script("escapeToNumRef", "16"), script("unescapeFromNumRef", "16"), NO_WRAPPING, CHARACTERS, 480, {},
+       proven(script("escapeToNumRef", "16")), script("unescapeFromNumRef", "16"), NO_WRAPPING, CHARACTERS, 480, {},
        {scanHexReferences, "&#x references", 0.25, ANY_CASE},
        "HTML and XML hexadecimal character references, one per code point: “中” → “&#x4E2D;”. "
        "Decoding turns each reference back into its character.",
