@@ -75,7 +75,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Editing it recomputes every other field; editing another field decodes that field into this one.",
        "plain text"},
   {2,  "编辑框2",  {16, 132, 392, 72},  "标签2",  "\\uXXXX",                {19, 112, 133, 17}, "utf16-escape",     "",
-       script("escapeToUtf16"), decoding(script("unescapeFromUtf16"), Utf16Escapes), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
+       proven(script("escapeToUtf16")), decoding(script("unescapeFromUtf16"), Utf16Escapes), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
        {scanUtf16Escapes, "\\u escapes", 0.25, ANY_CASE | ANY_SPACE},
        "One \\uXXXX escape per UTF-16 code unit, as in JavaScript and JSON: “中” → “\\u4E2D”. "
        "Decoding reads every \\u escape and drops any other text.",
@@ -87,13 +87,13 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding reads every \\U escape and drops any other text.",
        "code point escapes"},
   {4,  "编辑框4",  {16, 346, 392, 72},  "标签4",  "&&#XXXXX;",              {19, 326, 133, 17}, "numref-dec",       "",
-       script("escapeToNumRef", "10"), decoding(script("unescapeFromNumRef", "10"), DecimalReferences), NO_WRAPPING, CHARACTERS, 450, {},
+       proven(script("escapeToNumRef", "10")), decoding(proven(script("unescapeFromNumRef", "10")), DecimalReferences), NO_WRAPPING, CHARACTERS, 450, {},
        {scanDecimalReferences, "&# references", 0.5, EXACT},
        "HTML and XML decimal character references, one per code point: “中” → “&#20013;”. "
        "Decoding turns each reference back into its character.",
        "decimal references"},
   {5,  "编辑框5",  {16, 453, 392, 72},  "标签5",  "&&#xXXXX;",              {19, 433, 133, 17}, "numref-hex",       "",
-       script("escapeToNumRef", "16"), decoding(script("unescapeFromNumRef", "16"), HexReferences), NO_WRAPPING, CHARACTERS, 480, {},
+       proven(script("escapeToNumRef", "16")), decoding(script("unescapeFromNumRef", "16"), HexReferences), NO_WRAPPING, CHARACTERS, 480, {},
        {scanHexReferences, "&#x references", 0.25, ANY_CASE},
        "HTML and XML hexadecimal character references, one per code point: “中” → “&#x4E2D;”. "
        "Decoding turns each reference back into its character.",
@@ -145,7 +145,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding reads B and Q words, each in its own charset, and keeps the text between them.",
        "MIME encoded word"},
   {13, "编辑框13", {839, 453, 392, 72}, "标签14", "Escape",                 {842, 433, 133, 17}, "escape",          "",
-       script("escape"), decoding(script("unescape"), EngineEscapes), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true},
+       proven(script("escape")), decoding(proven(script("unescape")), EngineEscapes), NO_WRAPPING, CHARACTERS, 21, {.roundTrips = true},
        {scanEngineEscapes, "%u escapes", 1, ANY_CASE | ASCII_ESCAPED_OR_NOT, '%'},
        "The text through ECMAScript's escape(): “A 中” → “A%20%u4E2D” (%XX up to U+00FF, %uXXXX above). "
        "Decoding is unescape().",

@@ -13,22 +13,6 @@
 namespace varnelo {
 namespace {
 
-struct TwinCase {
-  const char* name;
-  std::u16string text;
-  std::u16string expected;
-};
-
-void expectRows(const char* entry, ScriptTwin twin, std::u16string_view second, const std::vector<TwinCase>& rows) {
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    const TwinResult result = twin(row.text, second, u"");
-    ASSERT_TRUE(std::holds_alternative<std::u16string>(result));
-    EXPECT_EQ(shownUnits(std::get<std::u16string>(result)), shownUnits(row.expected));
-    EXPECT_EQ(twinDifference(entry, row.text, second), "");
-  }
-}
-
 TEST(Utf16EscapeTwin, EncodesEachUnit) {
   expectRows("escapeToUtf16", escapeToUtf16Twin, u"",
              {{"empty", u"", u""},

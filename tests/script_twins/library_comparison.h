@@ -3,6 +3,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "codec_host/codec_host.h"
 #include "script_twins/twin_table.h"
@@ -56,6 +59,24 @@ inline std::string twinDifference(std::string_view entry, std::u16string_view te
   if (sameResult(libraryResult, twinResult)) return "";
   return std::string(entry) + "(\"" + shownUnits(text) + "\", \"" + shownUnits(second) +
          "\"): library " + shownLibraryResult(libraryResult) + ", twin " + shownTwinResult(twinResult);
+}
+
+// A named text and the exact units a twin must give for it.
+struct TwinCase {
+  const char* name;
+  std::u16string text;
+  std::u16string expected;
+};
+
+// Each row through the twin, against its units and against the library entry.
+inline void expectRows(const char* entry, ScriptTwin twin, std::u16string_view second, const std::vector<TwinCase>& rows) {
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TwinResult result = twin(row.text, second, u"");
+    ASSERT_TRUE(std::holds_alternative<std::u16string>(result));
+    EXPECT_EQ(shownUnits(std::get<std::u16string>(result)), shownUnits(row.expected));
+    EXPECT_EQ(twinDifference(entry, row.text, second), "");
+  }
 }
 
 }  // namespace varnelo

@@ -13,14 +13,8 @@
 namespace varnelo {
 namespace {
 
-struct PunycodeCase {
-  const char* name;
-  std::u16string text;
-  std::u16string expected;
-};
-
 TEST(PunycodeTwin, EncodesTheWholeText) {
-  const std::vector<PunycodeCase> rows = {
+  expectRows("escapeToPunyCode", escapeToPunyCodeTwin, u"", {
       {"empty", u"", u""},
       {"kana", u"あい", u"l8je"},
       {"Chinese", u"中文", u"fiq228c"},
@@ -35,14 +29,7 @@ TEST(PunycodeTwin, EncodesTheWholeText) {
       {"lone low surrogate", u"\xDC00", u"r49b"},
       {"high surrogate drops the next unit", u"\xD800" u"ab", u"b-"},
       {"U+0000 is basic", std::u16string(1, u'\0') + u"é", std::u16string(1, u'\0') + u"-bga"},
-  };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    const TwinResult result = escapeToPunyCodeTwin(row.text, u"", u"");
-    ASSERT_TRUE(std::holds_alternative<std::u16string>(result));
-    EXPECT_EQ(shownUnits(std::get<std::u16string>(result)), shownUnits(row.expected));
-    EXPECT_EQ(twinDifference("escapeToPunyCode", row.text, u""), "");
-  }
+  });
 }
 
 TEST(PunycodeTwin, RefusesWhereTheOverflowTestFails) {
