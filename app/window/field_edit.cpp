@@ -73,12 +73,20 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
 }
 
 void FieldEdit::reportChange(int position, int removed, int added) {
+  // A text the field cuts into pieces is reported once its joins are known.
+  if (cutting_) {
+    keepJoins(position, removed, added);
+    return;
+  }
   Change change;
   change.from = shownOffsetBeforeChange(position);
   change.removed = shownOffsetBeforeChange(position + removed) - change.from;
   keepJoins(position, removed, added);
   change.added = textBetween(position, position + added);
-  if (coming_ && added > 0) {
+  // A change that keeps the length may be one of format only (Enter first
+  // reformats the block it splits): typed text waits for the change that
+  // adds it.
+  if (coming_ && added > 0 && (coming_->came == Change::Came::pasted || added != removed)) {
     const Coming coming = *coming_;
     coming_.reset();
     const qsizetype at = shownOffsetOf(coming.at) - change.from;
@@ -216,8 +224,12 @@ void FieldEdit::appendText(QStringView more) {
   const QString blocks = cutIntoBlocks(more, continues, last.length() - 1);
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
+  const qsizetype shownBefore = shownOffsetOf(cursor.position());
+  cutting_ = true;
   cursor.insertText(blocks);
   markContinuingBlocks(document()->findBlock(last.position()), continues);
+  cutting_ = false;
+  emit changed(Change{shownBefore, 0, more.toString()});
 }
 
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
@@ -233,8 +245,17 @@ bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& r
   QTextCursor cursor(document());
   cursor.setPosition(from);
   cursor.setPosition(to, QTextCursor::KeepAnchor);
+  cutting_ = true;
   cursor.insertText(blocks);
   markContinuingBlocks(document()->findBlock(from), continues);
+  cutting_ = false;
+  Change change{start, length, replacement};
+  if (coming_) {
+    change.came = coming_->came;
+    change.cameText = coming_->text;
+    coming_.reset();
+  }
+  emit changed(change);
   return true;
 }
 

@@ -121,6 +121,9 @@ class FieldEdit : public QPlainTextEdit {
   std::vector<int> joins_;
   bool inKeyPress_ = false;
   bool inDrop_ = false;
+  // The field is cutting a text it inserts into pieces: its change is
+  // reported once the joins are marked.
+  bool cutting_ = false;
   bool canUndo_ = false, canRedo_ = false;
   // While a drag from this field is dropped, the shown stretch it left.
   std::optional<std::pair<qsizetype, qsizetype>> draggedFrom_;
