@@ -97,6 +97,7 @@ void FieldEdit::reportChange(int position, int removed, int added) {
       change.draggedFrom = coming.draggedFrom;
     }
   }
+  change.byTypingKey = typingKey_;
   emit changed(change);
 }
 
@@ -365,9 +366,12 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
     if (!isReadOnly()) emit(event->matches(QKeySequence::Undo) ? undoAsked() : redoAsked());
     event->accept();
   } else {
-    if (const std::optional<QString> typed = typedBy(event); typed && !isReadOnly())
+    const std::optional<QString> typed = typedBy(event);
+    if (typed && !isReadOnly())
       coming_ = Coming{textCursor().selectionStart(), Change::Came::typed, *typed, std::nullopt};
+    typingKey_ = typed || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
     QPlainTextEdit::keyPressEvent(event);
+    typingKey_ = false;
     coming_.reset();
   }
   inKeyPress_ = false;

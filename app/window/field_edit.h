@@ -75,6 +75,9 @@ class FieldEdit : public QPlainTextEdit {
     std::optional<Came> came;
     QString cameText;  // what was typed or pasted, as it came
     qsizetype cameAt = 0;
+    // Made by a key that types, Enter, Backspace or Delete: such changes in a
+    // row are one step of the history.
+    bool byTypingKey = false;
     // For a drag from this field, the shown stretch it was dragged from.
     std::optional<std::pair<qsizetype, qsizetype>> draggedFrom;
   };
@@ -120,6 +123,7 @@ class FieldEdit : public QPlainTextEdit {
   // The document positions of the blocks that continue the line before them.
   std::vector<int> joins_;
   bool inKeyPress_ = false;
+  bool typingKey_ = false;  // the key pressed types, or is Enter, Backspace or Delete
   bool inDrop_ = false;
   // The field is cutting a text it inserts into pieces: its change is
   // reported once the joins are marked.

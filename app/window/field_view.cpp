@@ -117,7 +117,8 @@ void FieldView::apply(const FieldEdit::Change& change) {
   if (came && std::u16string_view(added).substr(cameAt, came->shown.size()) != came->shown) came.reset();
   ByteChange step{at, old.substr(at, end - at),
                   bytesOfChange(std::string_view(old).substr(at, end - at), added, came ? &*came : nullptr, cameAt, ownBreak)};
-  const bool typed = edit_->inKeyPress() && change.came != FieldEdit::Change::Came::pasted;
+  // A change of format only (Enter first reformats the block it splits).
+  if (step.removed == step.added) return;
   FieldText& text = editedBytes();
   applyChange(text, step);
   const size_t addedEnd = at + step.added.size();
@@ -138,7 +139,7 @@ void FieldView::apply(const FieldEdit::Change& change) {
   } else if (notShownAsHeld_) {
     showHeldLater(at, addedEnd);
   }
-  history_.record(std::move(step), typed);
+  history_.record(std::move(step), change.byTypingKey);
   edit_->setHistoryState(history_.canUndo(), history_.canRedo());
 }
 
