@@ -213,6 +213,7 @@ TEST_F(FieldHistoryRoutes, AMovedStretchKeepsTheBreaksItPassed) {
   cursor.movePosition(QTextCursor::End);
   cursor.insertText("B");
   cursor.endEditBlock();
+  QCoreApplication::processEvents();  // a change without a key counts after it
   EXPECT_EQ(field1Bytes(), "1\r2EB");
   EXPECT_EQ(window.getFieldText(18), "310D324542");
 }
