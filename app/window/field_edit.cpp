@@ -355,7 +355,8 @@ void FieldEdit::stepOverJoin(const QKeyEvent* event) {
 std::optional<QString> FieldEdit::typedBy(const QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return u"\n"_qs;
   const QString text = event->text();
-  if (text.isEmpty() || (!text.front().isPrint() && text.front() != u'\t')) return std::nullopt;
+  const QList<uint> characters = text.toUcs4();
+  if (characters.isEmpty() || (!QChar::isPrint(characters.front()) && characters.front() != u'\t')) return std::nullopt;
   return text;
 }
 
