@@ -353,6 +353,8 @@ void FieldEdit::stepOverJoin(const QKeyEvent* event) {
 }
 
 std::optional<QString> FieldEdit::typedBy(const QKeyEvent* event) {
+  // A shortcut (Ctrl+V, Ctrl+X) types nothing, whatever text it carries.
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return u"\n"_qs;
   const QString text = event->text();
   const QList<uint> characters = text.toUcs4();
@@ -370,7 +372,9 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
     const std::optional<QString> typed = typedBy(event);
     if (typed && !isReadOnly())
       coming_ = Coming{textCursor().selectionStart(), Change::Came::typed, *typed, std::nullopt};
-    typingKey_ = typed || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    const bool deletes = (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
+                         !(event->modifiers() & Qt::ControlModifier);
+    typingKey_ = typed || deletes;
     QPlainTextEdit::keyPressEvent(event);
     typingKey_ = false;
     coming_.reset();

@@ -527,7 +527,7 @@ void UserSession::recordStep(int field, const FieldText& before, const Expected&
   Steps& steps = steps_[field];
   const size_t at = after.touchedFrom, added = after.touchedTo - after.touchedFrom;
   const size_t removed = before.size() + added - after.bytes.size();
-  const bool goesOn = steps.run == typing && steps.now + 1 == steps.texts.size() &&
+  const bool goesOn = typing != Typing::no && steps.run == typing && steps.now + 1 == steps.texts.size() &&
                       (typing == Typing::inserting ? removed == 0 && at == steps.runPlace
                                                    : added == 0 && (at + removed == steps.runPlace || at == steps.runPlace));
   if (goesOn) {
