@@ -202,7 +202,12 @@ FieldText UserSession::bytesOf(int field) {
   FieldText bytes = window_.getFieldText(field);
   // An edit no key release read (Punycode's, which decodes nothing): the
   // synchronous rules learn it now.
-  if (!window_.field(field)->isReadOnly()) model_.userEdits(field, bytes);
+  if (!window_.field(field)->isReadOnly() && model_.getFieldText(field) != bytes) {
+    model_.userEdits(field, bytes);
+    // Field 1's key came up before its text was known here: the window's
+    // rules refreshed from the text they read, and so do these now.
+    if (field == PLAIN_TEXT_FIELD) synchronous_.onKeyReleased(PLAIN_TEXT_FIELD);
+  }
   return bytes;
 }
 
