@@ -73,9 +73,12 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
 }
 
 void FieldEdit::reportChange(int position, int removed, int added) {
-  // A text the field cuts into pieces is reported once its joins are known.
+  // A text the field cuts into pieces comes with its change known already:
+  // that change is reported as the document makes it, before the editor
+  // tells that its text changed, as any other change is.
   if (cutting_) {
     keepJoins(position, removed, added);
+    if (cutChange_) emit changed(*std::exchange(cutChange_, std::nullopt));
     return;
   }
   Change change;
@@ -225,12 +228,17 @@ void FieldEdit::appendText(QStringView more) {
   const QString blocks = cutIntoBlocks(more, continues, last.length() - 1);
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
-  const qsizetype shownBefore = shownOffsetOf(cursor.position());
+  insertCut(cursor, blocks, last.position(), continues, Change{shownOffsetOf(cursor.position()), 0, more.toString()});
+}
+
+void FieldEdit::insertCut(QTextCursor& cursor, const QString& blocks, int firstBlock,
+                          const std::vector<bool>& continues, Change change) {
   cutting_ = true;
+  cutChange_ = std::move(change);
   cursor.insertText(blocks);
-  markContinuingBlocks(document()->findBlock(last.position()), continues);
+  markContinuingBlocks(document()->findBlock(firstBlock), continues);
   cutting_ = false;
-  emit changed(Change{shownBefore, 0, more.toString()});
+  cutChange_.reset();  // nothing replaced by nothing: no change
 }
 
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
@@ -246,17 +254,13 @@ bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& r
   QTextCursor cursor(document());
   cursor.setPosition(from);
   cursor.setPosition(to, QTextCursor::KeepAnchor);
-  cutting_ = true;
-  cursor.insertText(blocks);
-  markContinuingBlocks(document()->findBlock(from), continues);
-  cutting_ = false;
   Change change{start, length, replacement};
   if (coming_) {
     change.came = coming_->came;
     change.cameText = coming_->text;
     coming_.reset();
   }
-  emit changed(change);
+  insertCut(cursor, blocks, first.position(), continues, std::move(change));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -107,6 +108,10 @@ class FieldEdit : public QPlainTextEdit {
   static QString cutIntoBlocks(QStringView text, std::vector<bool>& continues, qsizetype before = 0);
   // Marks the blocks after first: continues[i] for the (i+1)th after it.
   void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);
+  // Inserts blocks cut by cutIntoBlocks at the cursor, the first joining the
+  // block at position firstBlock, and reports change for them.
+  void insertCut(QTextCursor& cursor, const QString& blocks, int firstBlock, const std::vector<bool>& continues,
+                 Change change);
   void keepJoins(int position, int removed, int added);
   bool startsJoinedBlock(int position) const { return std::binary_search(joins_.begin(), joins_.end(), position); }
   // The shown offset of a position as the joins stand before a change.
@@ -125,9 +130,10 @@ class FieldEdit : public QPlainTextEdit {
   bool inKeyPress_ = false;
   bool typingKey_ = false;  // the key pressed types, or is Enter, Backspace or Delete
   bool inDrop_ = false;
-  // The field is cutting a text it inserts into pieces: its change is
-  // reported once the joins are marked.
+  // The field is inserting a text cut into pieces: it keeps the joins
+  // itself, and reports the change it was given when the document makes it.
   bool cutting_ = false;
+  std::optional<Change> cutChange_;
   bool canUndo_ = false, canRedo_ = false;
   // While a drag from this field is dropped, the shown stretch it left.
   std::optional<std::pair<qsizetype, qsizetype>> draggedFrom_;

@@ -334,6 +334,30 @@ TEST_F(FieldHistoryRoutes, ALongPastedLineIsUndoneAndRedoneWhole) {
   EXPECT_EQ(field1()->shownText().toStdU16String(), fieldTextToDisplay(pasted));
 }
 
+// A long pasted line of Chinese and emoji goes in pieces and shows its emoji
+// as the "?" it holds. Pasted with the focus elsewhere (from the context
+// menu), the rules read field 1 as the editor tells of the change: the
+// change is in its bytes by then, and undo gives back the text before.
+TEST_F(FieldHistoryRoutes, ALongPastedLineOfChineseAndEmojiKeepsItsBytes) {
+  window.setFieldText(PLAIN_TEXT_FIELD, "x\ry");
+  window.field(2)->setFocus();
+  caretAt(1);
+  QString line;
+  FieldText held;
+  for (int i = 0; i < 12000; ++i) {
+    line += QString::fromUtf8("中文 😀 ");
+    held += "\xD6\xD0\xCE\xC4 ? ";
+  }
+  ASSERT_GT(line.size(), 64 << 10);
+  paste(line);
+  const FieldText pasted = "x" + held + "\ry";
+  ASSERT_EQ(field1Bytes(), pasted);
+  EXPECT_EQ(field1()->shownText().toStdU16String(), fieldTextToDisplay(pasted));
+  undo();
+  EXPECT_EQ(field1Bytes(), "x\ry");
+  EXPECT_EQ(field1()->shownText(), "x\ny");
+}
+
 // A field's index of its places is made from the text it shows now, never
 // one before it, even where a new text takes the old one's memory.
 TEST_F(UntouchedBytes, TheIndexOfPlacesIsOfTheTextShownNow) {
