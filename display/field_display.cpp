@@ -79,56 +79,14 @@ std::u16string fieldTextToDisplay(const FieldText& text) {
 }
 
 FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak) {
-  return editedFieldText({}, shown, {}, lineBreak);
-}
-
-FieldText editedFieldText(std::string_view old, std::u16string_view shown,
-                          const std::vector<std::u16string_view>& lineBreaks, std::u16string_view lineBreak,
-                          std::optional<size_t> caret) {
-  const std::u16string oldShown = fieldTextToDisplay(FieldText(old));
-  auto [prefix, suffix] = commonEnds(shown, std::u16string_view(oldShown));
-  if (caret) {
-    // The common end goes back no further than the caret, and first.
-    const size_t shorter = std::min(shown.size(), oldShown.size());
-    suffix = commonEnding(shown.data() + shown.size(), oldShown.data() + oldShown.size(),
-                          std::min(shorter, shown.size() - std::min(*caret, shown.size())));
-    prefix = commonBeginning(shown.data(), oldShown.data(), shorter - suffix);
-  }
-  // A break the user gave bytes is theirs, even where it shows as before.
-  size_t breakNumber = 0;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] != u'\n') continue;
-    if (breakNumber < lineBreaks.size() && !lineBreaks[breakNumber].empty()) {
-      prefix = std::min(prefix, i);
-      suffix = std::min(suffix, shown.size() - i - 1);
-    }
-    ++breakNumber;
-  }
-  const size_t keptBefore = byteOffsetOfDisplay(old, prefix);
-  const size_t keptAfter = old.size() - byteOffsetOfDisplay(old, oldShown.size() - suffix);
-  size_t firstBreak = 0;
-  for (size_t i = 0; i < prefix; ++i) firstBreak += shown[i] == u'\n';
-  std::u16string middle;
-  middle.reserve(shown.size() - prefix - suffix);
-  breakNumber = firstBreak;
-  for (size_t i = prefix; i < shown.size() - suffix; ++i) {
-    const char16_t unit = shown[i];
-    if (unit == u'\n') {
-      const bool given = breakNumber < lineBreaks.size() && !lineBreaks[breakNumber].empty();
-      middle += given ? lineBreaks[breakNumber] : lineBreak;
-      ++breakNumber;
-    } else if (unit == u'\u2028' || unit == u'\u2029') {
-      middle += lineBreak;
-    } else {
-      middle += unit;
-    }
-  }
-  FieldText text;
-  text.reserve(keptBefore + middle.size() * 2 + keptAfter);
-  text.append(old.substr(0, keptBefore));
-  text += asFieldText(encodeCp936KeepingBytes(middle));
-  text.append(old.substr(old.size() - keptAfter));
-  return text;
+  std::u16string units;
+  units.reserve(shown.size());
+  for (char16_t unit : shown)
+    if (unit == u'\n' || unit == u'\u2028' || unit == u'\u2029')
+      units += lineBreak;
+    else
+      units += unit;
+  return asFieldText(encodeCp936KeepingBytes(units));
 }
 
 size_t displayLength(std::string_view text) { return walkDisplay(text, SIZE_MAX).second; }

@@ -19,20 +19,6 @@ std::u16string fieldTextToDisplay(const FieldText& text);
 // that code page 936 lacks as "?".
 FieldText displayToFieldText(std::u16string_view shown, std::u16string_view lineBreak = u"\r\n");
 
-// The bytes of an edited stretch of a field: `shown` is what the user made
-// of the stretch whose bytes were `old`. Where `shown` still shows what
-// `old` did, at either end, the old bytes stay (line breaks of every kind
-// with them); in between, each line break is the bytes lineBreaks gives it
-// (one entry per LF in `shown`; empty entries, or none at all, for breaks
-// the user gave no bytes), else lineBreak, and the rest as
-// displayToFieldText makes it. `caret`, where the user's caret stands in
-// `shown` after the change, says which old bytes stay where either end could
-// keep them (a new break beside an old one of another kind): what follows the
-// caret is the old text that followed the change.
-FieldText editedFieldText(std::string_view old, std::u16string_view shown,
-                          const std::vector<std::u16string_view>& lineBreaks, std::u16string_view lineBreak,
-                          std::optional<size_t> caret = std::nullopt);
-
 // How many units fieldTextToDisplay gives for a field text, without making it.
 size_t displayLength(std::string_view text);
 

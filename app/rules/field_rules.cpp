@@ -26,6 +26,7 @@ void FieldRules::onWindowCreated() {
 }
 
 void FieldRules::refreshFieldsExcept(const SourceKey& key) {
+  fields_[PLAIN_TEXT_FIELD].settledAt = changes_;
   auto plain = std::make_shared<const ConversionInput>(window_.getFieldText(PLAIN_TEXT_FIELD));
   std::vector<int> wanted;
   std::shared_ptr<const ConversionInput> known;  // a basis already found equal to plain
@@ -96,6 +97,10 @@ void FieldRules::deliverEncode(const Encode& encode, const std::shared_ptr<const
 
 void FieldRules::onKeyReleased(int field) {
   if (field == PLAIN_TEXT_FIELD) {
+    // A key that changed nothing (an arrow, Home, a copy) recomputes
+    // nothing: field 1's forms stand, and recomputing could only rewrite
+    // what the user wrote in a converter field.
+    if (fields_[field].changedAt <= fields_[field].settledAt) return;
     // Field 1 still shows the text before a decode: its key counts once the
     // decode has written field 1.
     if (pendingDecode_) {

@@ -1,6 +1,8 @@
 #include "app/window/field_edit.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <algorithm>
@@ -14,47 +16,9 @@ namespace {
 // anywhere instead, which lays out 1 MB in a fraction of a second.
 constexpr qsizetype LONGEST_WORD_WRAPPED_RUN = 1000;
 
-// The user state of a block that continues the line of the block before it.
-// A block the user makes with Enter starts with the default state (-1): a
-// real line break of the field's own kind. A pasted or dropped break keeps
-// its bytes in the state of the block it starts.
+// The user state of a block that continues the line of the block before it;
+// any other block starts a line (-1, the default).
 constexpr int CONTINUES_LINE = 1;
-constexpr int AFTER_CARRIAGE_RETURN = 2;
-constexpr int AFTER_LINE_FEED = 3;
-constexpr int AFTER_CR_LF = 4;
-
-std::u16string_view lineBreakOfState(int state) {
-  switch (state) {
-    case AFTER_CARRIAGE_RETURN:
-      return u"\r";
-    case AFTER_LINE_FEED:
-      return u"\n";
-    case AFTER_CR_LF:
-      return u"\r\n";
-    default:
-      return {};
-  }
-}
-
-// The states of the blocks that a plain text's line breaks start when it is
-// inserted: a document breaks a line at CR LF, CR, LF and the paragraph
-// separator (which stands for no bytes of its own).
-std::vector<int> lineBreakStates(QStringView text) {
-  std::vector<int> states;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-      states.push_back(AFTER_CR_LF);
-      ++i;
-    } else if (text[i] == u'\r') {
-      states.push_back(AFTER_CARRIAGE_RETURN);
-    } else if (text[i] == u'\n') {
-      states.push_back(AFTER_LINE_FEED);
-    } else if (text[i] == QChar::ParagraphSeparator) {
-      states.push_back(-1);
-    }
-  }
-  return states;
-}
 
 // A pasted line longer than this goes in cut into pieces.
 constexpr qsizetype LONGEST_LINE_PASTED_WHOLE = 64 << 10;
@@ -101,78 +65,65 @@ FieldEdit::FieldEdit(int number, QWidget* parent) : QPlainTextEdit(parent), numb
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Sunken);
-  QObject::connect(document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+  // The field's view keeps the history, of bytes; switching the document's
+  // on and off would empty it, so it stays off.
+  setUndoRedoEnabled(false);
+  QObject::connect(document(), &QTextDocument::contentsChange, this,
+                   [this](int position, int removed, int added) { reportChange(position, removed, added); });
+}
+
+void FieldEdit::reportChange(int position, int removed, int added) {
+  // A text the field cuts into pieces comes with its change known already:
+  // that change is reported as the document makes it, before the editor
+  // tells that its text changed, as any other change is.
+  if (cutting_) {
     keepJoins(position, removed, added);
-    if (inserting_ && added > 0) {
-      const auto [at, inserted] = *std::exchange(inserting_, std::nullopt);
-      keepLineBreaksOf(at, inserted);
+    if (cutChange_) emit changed(*std::exchange(cutChange_, std::nullopt));
+    return;
+  }
+  Change change;
+  change.from = shownOffsetBeforeChange(position);
+  change.removed = shownOffsetBeforeChange(position + removed) - change.from;
+  keepJoins(position, removed, added);
+  change.added = textBetween(position, position + added);
+  // A change that keeps the length may be one of format only (Enter first
+  // reformats the block it splits): typed text waits for the change that
+  // adds it.
+  if (coming_ && added > 0 && (coming_->came == Change::Came::pasted || added != removed)) {
+    const Coming coming = *coming_;
+    coming_.reset();
+    const qsizetype at = shownOffsetOf(coming.at) - change.from;
+    if (at >= 0 && at <= change.added.size()) {
+      change.came = coming.came;
+      change.cameText = coming.text;
+      change.cameAt = at;
+      change.draggedFrom = coming.draggedFrom;
     }
-    const int fromEnd = std::max(document()->characterCount() - (position + added), 0);
-    changedFromEnd_ = changedFrom_ < 0 ? fromEnd : std::min(changedFromEnd_, fromEnd);
-    changedFrom_ = changedFrom_ < 0 ? position : std::min(changedFrom_, position);
-    caretAfterChanges_ = textCursor().position();
-  });
+  }
+  change.byTypingKey = typingKey_;
+  emit changed(change);
 }
 
 // A change removes the joins whose separators it removed and moves those
 // after it. The block it starts in keeps the kind of break it begins with
-// (a join, or a real line break whose bytes the field holds):
-// the document gives a block merged by a deletion the state of its last
-// part, which would turn the line break before it into a join or back. The
-// document may report a change wider than it was (an input method's commit
-// counts the separator after it as removed and added again): a block in the
-// added stretch that still continues a line is still a join.
+// (a join or a line break): the document gives a block merged by a deletion
+// the state of its last part. The document may report a change wider than it
+// was (an input method's commit counts the separator after it as removed and
+// added again): a block in the added stretch that still continues a line is
+// still a join.
 void FieldEdit::keepJoins(int position, int removed, int added) {
   const auto kept = std::upper_bound(joins_.begin(), joins_.end(), position);
   const auto removedEnd = std::upper_bound(kept, joins_.end(), position + removed);
   for (auto join = removedEnd; join != joins_.end(); ++join) *join += added - removed;
   joins_.erase(kept, removedEnd);
   QTextBlock block = document()->findBlock(position);
-  const bool continues = std::binary_search(joins_.begin(), joins_.end(), block.position());
-  // A merged block's break is the one before it: the bytes it had, which
-  // the field still holds.
-  const int state = continues ? CONTINUES_LINE : -1;
-  if ((block.userState() == CONTINUES_LINE) != continues || (removed > 0 && block.userState() != state))
-    block.setUserState(state);
+  const int state = std::binary_search(joins_.begin(), joins_.end(), block.position()) ? CONTINUES_LINE : -1;
+  if (block.userState() != state) block.setUserState(state);
   // A block the change starts may carry the state of the block it split
-  // (Enter at a block's start moves that block on): only a paste gives a
-  // new break its bytes, once it is in (keepLineBreaksOf).
-  for (block = block.next(); block.isValid() && block.position() <= position + added; block = block.next()) {
+  // (Enter at a block's start moves that block on).
+  for (block = block.next(); block.isValid() && block.position() <= position + added; block = block.next())
     if (block.userState() == CONTINUES_LINE)
       joins_.insert(std::lower_bound(joins_.begin(), joins_.end(), block.position()), block.position());
-    else if (block.userState() != -1)
-      block.setUserState(-1);
-  }
-}
-
-std::optional<std::pair<int, int>> FieldEdit::changesSinceForgotten() const {
-  if (changedFrom_ < 0) return std::nullopt;
-  const int end = document()->characterCount() - 1;
-  const int from = std::min(changedFrom_, end);
-  return std::pair{from, std::max(from, end + 1 - changedFromEnd_)};
-}
-
-// An undo adds a redo step; a redo takes one, leaving some (a new edit takes
-// them all, so the redo of the last step is told only by its key).
-bool FieldEdit::undoneOrRedoneSinceForgotten() const {
-  const int redoSteps = document()->availableRedoSteps();
-  return undoKeyPressed_ || redoSteps > redoStepsWhenForgotten_ ||
-         (redoSteps > 0 && redoSteps < redoStepsWhenForgotten_);
-}
-
-void FieldEdit::forgetChanges() {
-  // The bytes read hold the breaks a paste gave: the blocks keep no kinds
-  // that a later edit (Enter at a block's edge moves a block's state on)
-  // could take for its own.
-  if (const auto changed = changesSinceForgotten())
-    for (QTextBlock block = document()->findBlock(changed->first); block.isValid() && block.position() <= changed->second;
-         block = block.next())
-      if (!lineBreakOfState(block.userState()).empty()) block.setUserState(-1);
-  changedFrom_ = -1;
-  changedFromEnd_ = 0;
-  caretAfterChanges_ = -1;
-  redoStepsWhenForgotten_ = document()->availableRedoSteps();
-  undoKeyPressed_ = false;
 }
 
 // A document position shows after every character before it but the joins:
@@ -255,22 +206,15 @@ void FieldEdit::startText(QStringView text, bool wrapAnywhere) {
   }
   std::vector<bool> continues;  // for each block after the first
   const QString blocks = cutIntoBlocks(text, continues);
-  const bool cut = std::find(continues.begin(), continues.end(), true) != continues.end();
-  // Undoing the join of two pieces would bring the block back without its
-  // state, as a line break the text never had: such a field keeps no history.
-  setUndoRedoEnabled(!cut);
   setPlainText(blocks);
-  if (cut) markContinuingBlocks(document()->firstBlock(), continues);
+  markContinuingBlocks(document()->firstBlock(), continues);
 }
 
-QString FieldEdit::textBetween(int from, int to, std::vector<std::u16string_view>* lineBreaks) const {
+QString FieldEdit::textBetween(int from, int to) const {
   QString text;
   for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
        block = block.next()) {
-    if (block.position() > from && block.userState() != CONTINUES_LINE) {
-      text += u'\n';
-      if (lineBreaks) lineBreaks->push_back(lineBreakOfState(block.userState()));
-    }
+    if (block.position() > from && block.userState() != CONTINUES_LINE) text += u'\n';
     const int start = std::max(from, block.position()) - block.position();
     const int end = std::min(to, block.position() + block.length() - 1) - block.position();
     if (end > start) text += block.text().mid(start, end - start);
@@ -284,11 +228,17 @@ void FieldEdit::appendText(QStringView more) {
   const QString blocks = cutIntoBlocks(more, continues, last.length() - 1);
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
-  const bool undoable = isUndoRedoEnabled() && std::find(continues.begin(), continues.end(), true) == continues.end();
-  setUndoRedoEnabled(false);
+  insertCut(cursor, blocks, last.position(), continues, Change{shownOffsetOf(cursor.position()), 0, more.toString()});
+}
+
+void FieldEdit::insertCut(QTextCursor& cursor, const QString& blocks, int firstBlock,
+                          const std::vector<bool>& continues, Change change) {
+  cutting_ = true;
+  cutChange_ = std::move(change);
   cursor.insertText(blocks);
-  markContinuingBlocks(document()->findBlock(last.position()), continues);
-  setUndoRedoEnabled(undoable);
+  markContinuingBlocks(document()->findBlock(firstBlock), continues);
+  cutting_ = false;
+  cutChange_.reset();  // nothing replaced by nothing: no change
 }
 
 bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& replacement) {
@@ -304,33 +254,14 @@ bool FieldEdit::replaceShown(qsizetype start, qsizetype length, const QString& r
   QTextCursor cursor(document());
   cursor.setPosition(from);
   cursor.setPosition(to, QTextCursor::KeepAnchor);
-  // A write is no step the user can undo, as with a whole new text; and a
-  // field cut into pieces keeps no history at all (see showText).
-  const bool undoable = isUndoRedoEnabled() && std::find(continues.begin(), continues.end(), true) == continues.end();
-  setUndoRedoEnabled(false);
-  cursor.insertText(blocks);
-  markContinuingBlocks(document()->findBlock(from), continues);
-  setUndoRedoEnabled(undoable);
-  return true;
-}
-
-void FieldEdit::amendLastEdit(qsizetype start, qsizetype length, const QString& replacement) {
-  QTextCursor cursor(document());
-  cursor.joinPreviousEditBlock();
-  cursor.setPosition(positionOf(start));
-  cursor.setPosition(positionOf(start + length), QTextCursor::KeepAnchor);
-  cursor.insertText(replacement);
-  cursor.endEditBlock();
-}
-
-void FieldEdit::keepLineBreaksOf(int at, QStringView inserted) {
-  QTextBlock block = document()->findBlock(at);
-  for (int state : lineBreakStates(inserted)) {
-    do block = block.next();
-    while (block.isValid() && block.userState() == CONTINUES_LINE);
-    if (!block.isValid()) return;
-    block.setUserState(state);
+  Change change{start, length, replacement};
+  if (coming_) {
+    change.came = coming_->came;
+    change.cameText = coming_->text;
+    coming_.reset();
   }
+  insertCut(cursor, blocks, first.position(), continues, std::move(change));
+  return true;
 }
 
 QString FieldEdit::shownText() const { return textBetween(0, document()->characterCount() - 1); }
@@ -347,32 +278,27 @@ void FieldEdit::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) return;
   const QString text = source->text();
   if (hasLongUnbrokenRun(text)) setWordWrapMode(QTextOption::WrapAnywhere);
-  const int at = textCursor().selectionStart();
+  // The text's bytes go with its change, which a drop reports only when its
+  // edit block ends.
+  coming_ = Coming{textCursor().selectionStart(), Change::Came::pasted, text, draggedFrom_};
   if (hasLineLongerThan(text, LONGEST_LINE_PASTED_WHOLE)) {
     insertInPieces(text);
-    keepLineBreaksOf(at, text);
+  } else if (inDrop_) {
+    // A drop inserts inside an edit block, where the editor would bring the
+    // caret into view on a layout the change has not reached yet (a crash
+    // when the text dropped near a line's end carries the caret past its
+    // old end): the text goes in as plain text, and the drop brings the
+    // caret into view once the block is done.
+    textCursor().insertText(text);
   } else {
-    // The breaks get their bytes as the change is reported, before anyone
-    // reads the field (a drop reports it only when its edit block ends).
-    inserting_ = {at, text};
-    if (inDrop_) {
-      // A drop inserts inside an edit block, where the editor would bring the
-      // caret into view on a layout the change has not reached yet (a crash
-      // when the text dropped near a line's end carries the caret past its
-      // old end): the text goes in as plain text, and the drop brings the
-      // caret into view once the block is done.
-      textCursor().insertText(text);
-    } else {
-      QPlainTextEdit::insertFromMimeData(source);
-      inserting_.reset();
-    }
+    QPlainTextEdit::insertFromMimeData(source);
   }
+  if (!inDrop_) coming_.reset();
   emit pasted(number_);
 }
 
 // A long line goes in cut into pieces, as a written text would: laying it
-// out whole would hold the window for a second a few megabytes. Like a
-// written text cut into pieces, the field then keeps no history.
+// out whole would hold the window for a second a few megabytes.
 void FieldEdit::insertInPieces(const QString& text) {
   QString lines = text;
   lines.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\r', u'\n').replace(QChar::ParagraphSeparator, u'\n');
@@ -385,10 +311,29 @@ void FieldEdit::insertInPieces(const QString& text) {
 }
 
 void FieldEdit::dropEvent(QDropEvent* event) {
+  if (event->source() == this) {
+    const QTextCursor dragged = textCursor();
+    draggedFrom_ = std::pair{shownOffsetOf(dragged.selectionStart()), shownOffsetOf(dragged.selectionEnd())};
+  }
   inDrop_ = true;
   QPlainTextEdit::dropEvent(event);
   inDrop_ = false;
-  inserting_.reset();
+  coming_.reset();
+  draggedFrom_.reset();
+}
+
+void FieldEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu(event->pos());
+  // The menu's undo and redo take the view's steps, as the keys do.
+  for (QAction* action : menu->actions()) {
+    const bool undo = action->objectName() == u"edit-undo"_qs, redo = action->objectName() == u"edit-redo"_qs;
+    if (!undo && !redo) continue;
+    QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+    action->setEnabled(undo ? canUndo_ : canRedo_);
+    QObject::connect(action, &QAction::triggered, this, undo ? &FieldEdit::undoAsked : &FieldEdit::redoAsked);
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 void FieldEdit::stepOverJoin(const QKeyEvent* event) {
@@ -411,11 +356,33 @@ void FieldEdit::stepOverJoin(const QKeyEvent* event) {
   setTextCursor(cursor);
 }
 
+std::optional<QString> FieldEdit::typedBy(const QKeyEvent* event) {
+  // A shortcut (Ctrl+V, Ctrl+X) types nothing, whatever text it carries.
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return u"\n"_qs;
+  const QString text = event->text();
+  const QList<uint> characters = text.toUcs4();
+  if (characters.isEmpty() || (!QChar::isPrint(characters.front()) && characters.front() != u'\t')) return std::nullopt;
+  return text;
+}
+
 void FieldEdit::keyPressEvent(QKeyEvent* event) {
   stepOverJoin(event);
-  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) undoKeyPressed_ = true;
   inKeyPress_ = true;
-  QPlainTextEdit::keyPressEvent(event);
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    if (!isReadOnly()) emit(event->matches(QKeySequence::Undo) ? undoAsked() : redoAsked());
+    event->accept();
+  } else {
+    const std::optional<QString> typed = typedBy(event);
+    if (typed && !isReadOnly())
+      coming_ = Coming{textCursor().selectionStart(), Change::Came::typed, *typed, std::nullopt};
+    const bool deletes = (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) &&
+                         !(event->modifiers() & Qt::ControlModifier);
+    typingKey_ = typed || deletes;
+    QPlainTextEdit::keyPressEvent(event);
+    typingKey_ = false;
+    coming_.reset();
+  }
   inKeyPress_ = false;
 }
 

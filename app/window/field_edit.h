@@ -1,9 +1,9 @@
 #pragma once
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
 #include <optional>
-#include <string_view>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -44,40 +44,54 @@ class FieldEdit : public QPlainTextEdit {
   // The text as shown, "\n" between lines; U+2028 stays as it is.
   QString shownText() const;
   // The text between two document positions, without the joins between
-  // pieces. With lineBreaks, for each line break in it the bytes the user
-  // gave it (a pasted or dropped CR, LF or CR LF), or nothing where the user
-  // gave none (Enter, or a break the text had).
-  QString textBetween(int from, int to, std::vector<std::u16string_view>* lineBreaks = nullptr) const;
+  // pieces.
+  QString textBetween(int from, int to) const;
   // The place in the shown text of a document position, and back.
   qsizetype shownOffsetOf(int position) const;
   int positionOf(qsizetype shownOffset) const;
 
-  // The document positions [from, to) outside which nothing has changed
-  // since forgetChanges(); none if nothing has.
-  std::optional<std::pair<int, int>> changesSinceForgotten() const;
-  // Where the caret stood after the last of those changes.
-  std::optional<int> caretAfterChanges() const {
-    return caretAfterChanges_ < 0 ? std::nullopt : std::optional(caretAfterChanges_);
-  }
-  // Whether an undo or a redo has changed the text since forgetChanges().
-  bool undoneOrRedoneSinceForgotten() const;
-  void forgetChanges();
   // Replaces `length` units of the shown text from `start` with replacement,
   // in place, so that only the blocks it touches are built and laid out again;
   // false (and nothing done) when the replacement would need another wrap mode.
   bool replaceShown(qsizetype start, qsizetype length, const QString& replacement);
-  // Replaces `length` units of the shown text from `start` as part of the
-  // user's last edit: one undo takes back both.
-  void amendLastEdit(qsizetype start, qsizetype length, const QString& replacement);
 
   // Whether a key press is being handled: a change it makes is reported
   // when the key comes up.
   bool inKeyPress() const { return inKeyPress_; }
 
+  // Whether undo and redo have a step to take (the field's view keeps the
+  // history; the document keeps none), for the keys and the context menu.
+  void setHistoryState(bool canUndo, bool canRedo) {
+    canUndo_ = canUndo;
+    canRedo_ = canRedo;
+  }
+
+  // One change of the text as the document reports it, in shown units:
+  // from `from`, `removed` units went and `added` came. Where part of it came
+  // with bytes of its own, `came` says how and `cameAt` where in added.
+  struct Change {
+    enum class Came { typed, pasted };
+    qsizetype from = 0, removed = 0;
+    QString added;
+    std::optional<Came> came;
+    QString cameText;  // what was typed or pasted, as it came
+    qsizetype cameAt = 0;
+    // Made by a key that types, Enter, Backspace or Delete: such changes in a
+    // row are one step of the history.
+    bool byTypingKey = false;
+    // For a drag from this field, the shown stretch it was dragged from.
+    std::optional<std::pair<qsizetype, qsizetype>> draggedFrom;
+  };
+
  signals:
   void keyReleased(int field);
   // The user pasted (or dropped) text into the field.
   void pasted(int field);
+  // The document changed, by the user's hand or the window's.
+  void changed(const FieldEdit::Change& change);
+  // The user asked to undo or redo, by key or from the context menu.
+  void undoAsked();
+  void redoAsked();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -86,37 +100,52 @@ class FieldEdit : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
   void dropEvent(QDropEvent* event) override;
   QMimeData* createMimeDataFromSelection() const override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  // Gives the blocks that the line breaks of `inserted` started after
-  // position `at` the kinds of those breaks.
-  void keepLineBreaksOf(int at, QStringView inserted);
+  void reportChange(int position, int removed, int added);
   void insertInPieces(const QString& text);
   static QString cutIntoBlocks(QStringView text, std::vector<bool>& continues, qsizetype before = 0);
   // Marks the blocks after first: continues[i] for the (i+1)th after it.
   void markContinuingBlocks(QTextBlock first, const std::vector<bool>& continues);
+  // Inserts blocks cut by cutIntoBlocks at the cursor, the first joining the
+  // block at position firstBlock, and reports change for them.
+  void insertCut(QTextCursor& cursor, const QString& blocks, int firstBlock, const std::vector<bool>& continues,
+                 Change change);
   void keepJoins(int position, int removed, int added);
   bool startsJoinedBlock(int position) const { return std::binary_search(joins_.begin(), joins_.end(), position); }
+  // The shown offset of a position as the joins stand before a change.
+  qsizetype shownOffsetBeforeChange(int position) const {
+    return position - (std::upper_bound(joins_.begin(), joins_.end(), position) - joins_.begin());
+  }
   // Moves the caret over a join (which shows as nothing) to where a key
   // that deletes or moves acts on a character the user sees.
   void stepOverJoin(const QKeyEvent* event);
+  // What a key press types at the caret, if anything: its text, or an LF for Enter.
+  static std::optional<QString> typedBy(const QKeyEvent* event);
 
   int number_;
-  // The changes since forgetChanges(): from changedFrom_, to changedFromEnd_
-  // before the document's end.
-  int changedFrom_ = -1;
-  int changedFromEnd_ = 0;
-  int caretAfterChanges_ = -1;
-  // The redo steps there were at forgetChanges(), and whether an undo or
-  // redo key was pressed since.
-  int redoStepsWhenForgotten_ = 0;
-  bool undoKeyPressed_ = false;
   // The document positions of the blocks that continue the line before them.
   std::vector<int> joins_;
   bool inKeyPress_ = false;
+  bool typingKey_ = false;  // the key pressed types, or is Enter, Backspace or Delete
   bool inDrop_ = false;
-  // Where a paste or drop puts what text, until its change is reported.
-  std::optional<std::pair<int, QString>> inserting_;
+  // The field is inserting a text cut into pieces: it keeps the joins
+  // itself, and reports the change it was given when the document makes it.
+  bool cutting_ = false;
+  std::optional<Change> cutChange_;
+  bool canUndo_ = false, canRedo_ = false;
+  // While a drag from this field is dropped, the shown stretch it left.
+  std::optional<std::pair<qsizetype, qsizetype>> draggedFrom_;
+  // Where text with bytes of its own goes in, and what, until its change is
+  // reported: the document position and the change's provenance.
+  struct Coming {
+    int at;
+    Change::Came came;
+    QString text;
+    std::optional<std::pair<qsizetype, qsizetype>> draggedFrom;
+  };
+  std::optional<Coming> coming_;
 };
 
 }  // namespace varnelo

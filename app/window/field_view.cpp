@@ -9,6 +9,7 @@
 #include "app/window/window_colours.h"
 #include "display/field_display.h"
 #include "native/common_ends.h"
+#include "registry/field_registry.h"
 
 namespace varnelo {
 namespace {
@@ -34,15 +35,41 @@ FieldView::FieldView(int number, FieldEdit* edit)
   waitingLookDelay_->setSingleShot(true);
   waitingLookDelay_->setInterval(WAITING_LOOK_AFTER_MS);
   QObject::connect(waitingLookDelay_, &QTimer::timeout, this, [this] { showColours(); });
+  QObject::connect(edit_, &FieldEdit::changed, this, [this](const FieldEdit::Change& change) { apply(change); });
   QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] { onContentsChanged(); });
   QObject::connect(edit_, &FieldEdit::keyReleased, this, [this] {
     editPosted_ = false;  // the key's release stands for the change it made
     emit edited(number_);
   });
+  QObject::connect(edit_, &FieldEdit::undoAsked, this, &FieldView::undo);
+  QObject::connect(edit_, &FieldEdit::redoAsked, this, &FieldView::redo);
+  // Before the user acts on the field it shows all it holds.
+  edit_->installEventFilter(this);
+  edit_->viewport()->installEventFilter(this);
+}
+
+bool FieldView::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+      showAllHeld();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void FieldView::onContentsChanged() {
+  documentChanged_ = true;
   if (beingWritten_) return;
+  changedByTheUser();
+}
+
+void FieldView::changedByTheUser() {
   // A change the window did not foresee: the rest still goes after what is shown.
   finishShowing();
   editedSinceRead_ = true;
@@ -63,131 +90,152 @@ void FieldView::onContentsChanged() {
       Qt::QueuedConnection);
 }
 
+FieldText& FieldView::editedBytes() {
+  if (!edited_) edited_ = shown_->bytes();
+  return *edited_;
+}
+
+// What went are the bytes of the units it removed; what came gets its bytes
+// from where it came from (see bytesOfChange).
+void FieldView::apply(const FieldEdit::Change& change) {
+  if (beingWritten_ || showingHeld_) return;
+  const FieldText& old = bytes();
+  const auto from = static_cast<size_t>(change.from);
+  const size_t at = byteOffsetOfDisplay(old, from);
+  const size_t end = at + byteOffsetOfDisplay(std::string_view(old).substr(at), static_cast<size_t>(change.removed));
+  const OwnLineBreak ownBreak = [&old] { return lineBreakOf(old); };
+  const std::u16string added = change.added.toStdU16String();
+  std::optional<ShownWithBytes> came;
+  if (change.came == FieldEdit::Change::Came::typed) {
+    came = typedText(change.cameText.toStdU16String(), ownBreak);
+  } else if (change.came) {
+    came = pastedText(change.cameText.toStdU16String(), ownBreak);
+    // Text dragged inside the field brings the bytes it had.
+    if (change.draggedFrom) {
+      const size_t dragStart = byteOffsetOfDisplay(old, static_cast<size_t>(change.draggedFrom->first));
+      const size_t dragEnd = dragStart + byteOffsetOfDisplay(std::string_view(old).substr(dragStart),
+                                                             static_cast<size_t>(change.draggedFrom->second - change.draggedFrom->first));
+      ShownWithBytes dragged = fieldBytes(std::string_view(old).substr(dragStart, dragEnd - dragStart));
+      if (dragged.shown == came->shown) came = std::move(dragged);
+    }
+  }
+  const auto cameAt = static_cast<size_t>(change.cameAt);
+  if (came && std::u16string_view(added).substr(cameAt, came->shown.size()) != came->shown) came.reset();
+  ByteChange step{at, old.substr(at, end - at),
+                  bytesOfChange(std::string_view(old).substr(at, end - at), added, came ? &*came : nullptr, cameAt, ownBreak)};
+  // A change of format only (Enter first reformats the block it splits).
+  if (step.removed == step.added) return;
+  FieldText& text = editedBytes();
+  applyChange(text, step);
+  const size_t addedEnd = at + step.added.size();
+  // A stretch not shown as held yet moves with the change, and grows over it
+  // where they meet.
+  if (notShownAsHeld_) {
+    const auto moved = [&](size_t place, size_t within) { return place <= at ? place : place >= end ? place - end + addedEnd : within; };
+    notShownAsHeld_ = std::pair{moved(notShownAsHeld_->first, at), moved(notShownAsHeld_->second, addedEnd)};
+  }
+  // Where the bytes show otherwise than the editor shows them, it is
+  // brought to show them once it is done with the change.
+  const auto [shownFrom, shownTo] = displayStretch(text, at, addedEnd);
+  const std::string_view now(text);
+  if (fieldTextToDisplay(FieldText(now.substr(shownFrom, shownTo - shownFrom))) !=
+      fieldTextToDisplay(FieldText(now.substr(shownFrom, at - shownFrom))) + added +
+          fieldTextToDisplay(FieldText(now.substr(addedEnd, shownTo - addedEnd)))) {
+    showHeldLater(shownFrom, shownTo);
+  } else if (notShownAsHeld_) {
+    showHeldLater(at, addedEnd);
+  }
+  history_.record(std::move(step), change.byTypingKey);
+  edit_->setHistoryState(history_.canUndo(), history_.canRedo());
+}
+
+void FieldView::showHeldLater(size_t from, size_t to) {
+  if (notShownAsHeld_) {
+    from = std::min(from, notShownAsHeld_->first);
+    to = std::max(to, notShownAsHeld_->second);
+  }
+  notShownAsHeld_ = std::pair{from, to};
+  QMetaObject::invokeMethod(this, [this] { showAllHeld(); }, Qt::QueuedConnection);
+}
+
+void FieldView::showAllHeld() {
+  if (!notShownAsHeld_ || changing_) return;
+  const auto [from, to] = *notShownAsHeld_;
+  notShownAsHeld_.reset();
+  showHeld(from, to, true);
+}
+
+// Outside [from, to) the editor shows the bytes as held: the stretch is
+// compared, widened to where its display is its own, and only the units that
+// differ are replaced, so that the caret and the view stay.
+void FieldView::showHeld(size_t from, size_t to, bool amendsUsersChange) {
+  finishShowing();
+  const FieldText& text = bytes();
+  const auto [start, end] = displayStretch(text, std::min(from, text.size()), std::min(to, text.size()));
+  const std::string_view all(text);
+  const auto shownStart = static_cast<qsizetype>(displayLength(all.substr(0, start)));
+  const qsizetype shownTotal = edit_->shownOffsetOf(edit_->document()->characterCount() - 1);
+  const qsizetype shownEnd = shownTotal - static_cast<qsizetype>(displayLength(all.substr(end)));
+  const std::u16string shown =
+      edit_->textBetween(edit_->positionOf(shownStart), edit_->positionOf(shownEnd)).toStdU16String();
+  const std::u16string held = fieldTextToDisplay(FieldText(all.substr(start, end - start)));
+  if (held == shown) return;
+  const auto [prefix, suffix] = commonEnds(shown, held);
+  const std::u16string_view replacement = std::u16string_view(held).substr(prefix, held.size() - prefix - suffix);
+  const bool wasBeingWritten = std::exchange(beingWritten_, amendsUsersChange || beingWritten_);
+  const bool wasShowingHeld = std::exchange(showingHeld_, true);
+  const qsizetype replacedFrom = shownStart + static_cast<qsizetype>(prefix);
+  const auto replacedLength = static_cast<qsizetype>(shown.size() - prefix - suffix);
+  if (!edit_->replaceShown(replacedFrom, replacedLength,
+                           QString::fromUtf16(replacement.data(), static_cast<qsizetype>(replacement.size()))))
+    edit_->showText(fieldTextToDisplay(text));
+  showingHeld_ = wasShowingHeld;
+  beingWritten_ = wasBeingWritten;
+  if (!amendsUsersChange) return;
+  const std::u16string_view replaced = std::u16string_view(shown).substr(prefix, static_cast<size_t>(replacedLength));
+  emit shownAsHeld(number_, QString::fromUtf16(replaced.data(), static_cast<qsizetype>(replaced.size())));
+}
+
+void FieldView::undo() {
+  if (!edit_->isReadOnly()) takeStep(history_.undo());
+}
+
+void FieldView::redo() {
+  if (!edit_->isReadOnly()) takeStep(history_.redo());
+}
+
+// The step's bytes become the field's, and the editor shows them, the caret
+// after what the step brought back. A step that changes no shown unit (only
+// the kind of a line break) is still a change of the field.
+void FieldView::takeStep(std::optional<ByteChange> step) {
+  edit_->setHistoryState(history_.canUndo(), history_.canRedo());
+  if (!step) return;
+  showAllHeld();
+  applyChange(editedBytes(), *step);
+  documentChanged_ = false;
+  showHeld(step->at, step->at + step->added.size(), false);
+  QTextCursor caret = edit_->textCursor();
+  caret.setPosition(edit_->positionOf(static_cast<qsizetype>(
+      displayLength(std::string_view(bytes()).substr(0, step->at + step->added.size())))));
+  edit_->setTextCursor(caret);
+  if (!documentChanged_) changedByTheUser();
+}
+
 FieldText FieldView::read() {
   if (editedSinceRead_) {
     // While the editor is still making the change, its document must not
-    // change under it: a text that it does not show as held is read again
-    // (and shown as held) once the change is done.
-    bool shownAsHeld = true;
-    FieldText text = readBack(changing_ ? &shownAsHeld : nullptr);
-    if (!shownAsHeld) return text;
-    keepReplaced(shown_->sharedBytes());
-    shown_ = std::make_shared<const ShownText>(std::move(text));
+    // change under it: bytes it does not show yet are read again (and
+    // shown) once the change is done.
+    if (!changing_) showAllHeld();
+    if (notShownAsHeld_) return bytes();
+    if (edited_) {
+      shown_ = std::make_shared<const ShownText>(std::move(*edited_));
+      edited_.reset();
+    }
     shownBytes_ = shown_->bytes().size();  // the user acts on whole texts only
     editedSinceRead_ = false;
-    edit_->forgetChanges();
   }
   return shown_->bytes();
-}
-
-// The bytes of what the user made of the field's text, which it then shows
-// as held. Bytes the user did not touch stay as they were, line breaks of
-// every kind among them; a line break the user made is the bytes they gave
-// it (a pasted CR, say), else the text's own kind. Only the stretch the user
-// changed is read: a keystroke in a text of megabytes costs no read of
-// megabytes.
-FieldText FieldView::readBack(bool* shownAsHeld) {
-  const FieldText& old = shown_->bytes();
-  if (edit_->undoneOrRedoneSinceForgotten()) {
-    const std::u16string shown = edit_->shownText().toStdU16String();
-    if (std::optional<FieldText> earlier = earlierTextShownAs(shown)) {
-      if (shownAsHeld) *shownAsHeld = true;
-      return std::move(*earlier);
-    }
-  }
-  const int documentEnd = edit_->document()->characterCount() - 1;
-  std::pair<int, int> changed{0, documentEnd};
-  size_t start = 0, end = old.size();
-  if (const auto edited = edit_->changesSinceForgotten(); edited && shownBytes_ == old.size()) {
-    const auto before = static_cast<size_t>(edit_->shownOffsetOf(edited->first));
-    const auto after = static_cast<size_t>(edit_->shownOffsetOf(documentEnd) - edit_->shownOffsetOf(edited->second));
-    // Walked once up to the change, then over the rest of the old text.
-    const size_t editStart = byteOffsetOfDisplay(old, before);
-    const std::string_view rest = std::string_view(old).substr(editStart);
-    const size_t restUnits = displayLength(rest);
-    const bool reachedBefore = editStart < old.size() || displayLength(old) >= before;
-    if (reachedBefore && after <= restUnits) {
-      changed = *edited;
-      start = editStart;
-      end = editStart + byteOffsetOfDisplay(rest, restUnits - after);
-    }
-  }
-  std::vector<std::u16string_view> lineBreaks;
-  const std::u16string middle = edit_->textBetween(changed.first, changed.second, &lineBreaks).toStdU16String();
-  std::optional<size_t> caret;
-  if (const std::optional<int> position = edit_->caretAfterChanges())
-    caret = static_cast<size_t>(std::max<qsizetype>(
-        edit_->shownOffsetOf(std::clamp(*position, changed.first, changed.second)) - edit_->shownOffsetOf(changed.first), 0));
-  // The text's own kind of break is looked for in the whole text only when
-  // the stretch holds a break: a keystroke costs no walk of megabytes.
-  const bool holdsBreak = middle.find_first_of(u"\n\u2028\u2029") != std::u16string::npos;
-  const FieldText middleBytes = editedFieldText(std::string_view(old).substr(start, end - start), middle, lineBreaks,
-                                                holdsBreak ? lineBreakOf(old) : u"", caret);
-  FieldText text;
-  text.reserve(start + (old.size() - end) + middleBytes.size());
-  text.append(old, 0, start);
-  text += middleBytes;
-  text.append(old, end);
-  // A CR met by an LF across an edge of the stretch is one line break now:
-  // the breaks beside the stretch are shown anew with it.
-  const size_t middleEnd = start + middleBytes.size();
-  const auto joinsAt = [&text](size_t edge) {
-    return edge > 0 && edge < text.size() && text[edge - 1] == '\r' && text[edge] == '\n';
-  };
-  qsizetype shownFrom = edit_->shownOffsetOf(changed.first);
-  size_t heldFrom = start, heldTo = middleEnd;
-  std::u16string shownNow = middle;
-  if (joinsAt(start)) {
-    --shownFrom;
-    --heldFrom;
-    shownNow.insert(shownNow.begin(), u'\n');
-  }
-  if (joinsAt(middleEnd) && (middleEnd > start || heldFrom < start)) {
-    ++heldTo;
-    shownNow += u'\n';
-  }
-  showAsHeld(shownFrom, shownNow, text.substr(heldFrom, heldTo - heldFrom), shownAsHeld);
-  return text;
-}
-
-std::optional<FieldText> FieldView::earlierTextShownAs(const std::u16string& shown) const {
-  // The text held now first: an undo of edits not read yet brings it back.
-  if (fieldTextToDisplay(shown_->bytes()) == shown) return shown_->bytes();
-  for (const std::shared_ptr<const FieldText>& text : replaced_)
-    if (fieldTextToDisplay(*text) == shown) return *text;
-  return std::nullopt;
-}
-
-void FieldView::keepReplaced(std::shared_ptr<const FieldText> text) {
-  constexpr size_t KEPT_TEXTS = 16, KEPT_BYTES = 32 << 20;
-  replaced_.push_front(std::move(text));
-  size_t bytes = 0;
-  for (auto kept = replaced_.begin(); kept != replaced_.end(); ++kept) {
-    bytes += (*kept)->size();
-    if (kept - replaced_.begin() == KEPT_TEXTS || bytes > KEPT_BYTES) {
-      replaced_.erase(kept, replaced_.end());
-      break;
-    }
-  }
-}
-
-// Where what the field shows from `from` on, `shown`, is not what its bytes
-// show, the field shows the bytes' text instead: only the differing units
-// are replaced, so the caret and the view stay, as part of the user's edit,
-// so that one undo takes back both. With `onlyTell`, nothing is replaced:
-// *onlyTell says whether the field shows the bytes' text.
-void FieldView::showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes, bool* onlyTell) {
-  const std::u16string held = fieldTextToDisplay(bytes);
-  if (onlyTell) *onlyTell = held == shown;
-  if (held == shown || onlyTell) return;
-  const auto [prefix, suffix] = commonEnds(shown, held);
-  const std::u16string_view replacement = std::u16string_view(held).substr(prefix, held.size() - prefix - suffix);
-  const bool wasBeingWritten = std::exchange(beingWritten_, true);
-  edit_->amendLastEdit(from + static_cast<qsizetype>(prefix), static_cast<qsizetype>(shown.size() - prefix - suffix),
-                       QString::fromUtf16(replacement.data(), static_cast<qsizetype>(replacement.size())));
-  beingWritten_ = wasBeingWritten;
-  const std::u16string_view replaced = std::u16string_view(shown).substr(prefix, shown.size() - prefix - suffix);
-  emit shownAsHeld(number_, QString::fromUtf16(replaced.data(), static_cast<qsizetype>(replaced.size())));
 }
 
 void FieldView::write(std::shared_ptr<const FieldText> shared) {
@@ -199,16 +247,25 @@ void FieldView::write(std::shared_ptr<const FieldText> shared) {
       shown_, sameText ? std::make_shared<const ShownText>(std::move(shared), *shown_)
                        : std::make_shared<const ShownText>(std::move(shared)));
   if (sameText) return;
-  // A write leaves no history to undo.
-  replaced_.clear();
+  // The bytes before the write: the user's changes not read yet among them.
+  const FieldText& oldText = edited_ ? *edited_ : old->bytes();
   const FieldText& text = shown_->bytes();
+  if (number_ != PLAIN_TEXT_FIELD)
+    history_.clear();
+  else if (shownAnything_ && oldText != text) {
+    const ChangedStretch stretch = changedStretch(oldText, text);
+    history_.record({stretch.start, oldText.substr(stretch.start, stretch.oldEnd - stretch.start),
+                     text.substr(stretch.start, stretch.newEnd - stretch.start)},
+                    false);
+  }
+  shownAnything_ = true;
+  edit_->setHistoryState(history_.canUndo(), history_.canRedo());
   beingWritten_ = true;
   // A long text that changed in one stretch (the usual refresh after a
   // keystroke) is edited in place: a new whole text costs megabytes of
   // document building for a few changed characters. A stretch longer than
   // a step (the rest of a form after its first screen) is shown anew, in steps.
   bool replaced = false;
-  const FieldText& oldText = old->bytes();
   if (showsWrittenText_ && shownBytes_ == oldText.size() &&
       std::min(oldText.size(), text.size()) >= EDITED_IN_PLACE_FROM) {
     const ChangedStretch stretch = changedStretch(oldText, text);
@@ -223,11 +280,12 @@ void FieldView::write(std::shared_ptr<const FieldText> shared) {
     shownBytes_ = text.size();
   else
     showFromBeginning();
+  edited_.reset();
+  notShownAsHeld_.reset();
   editedSinceRead_ = false;
   showsWrittenText_ = true;
   beingWritten_ = false;
   editPosted_ = false;
-  edit_->forgetChanges();
   showColours();
   if (stillShowing()) emit stepsWaiting();
 }
@@ -252,7 +310,6 @@ void FieldView::showMore(size_t bytes) {
   edit_->appendText(shownText(std::string_view(text).substr(shownBytes_, cut - shownBytes_)));
   beingWritten_ = wasBeingWritten;
   shownBytes_ = cut;
-  edit_->forgetChanges();
   if (!stillShowing()) showColours();
 }
 

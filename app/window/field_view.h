@@ -1,23 +1,24 @@
 #pragma once
 #include <QObject>
 #include <QTimer>
-#include <deque>
 #include <memory>
+#include <optional>
 
+#include "app/window/field_edit.h"
 #include "display/field_display.h"
+#include "display/field_history.h"
 #include "display/shown_text.h"
 #include "native/field_text.h"
 
 namespace varnelo {
 
-class FieldEdit;
-
-// One field of the window: its editor and all that the window knows of what
-// the editor shows (the bytes behind it, how much of a long text is shown so
-// far, whether it waits for its text, what the user changed since the last
-// read). It keeps one invariant: what it shows is what it reads back. A
-// user's change that the bytes cannot hold (a character code page 936
-// lacks, a paragraph separator) is shown as held once it is read.
+// One field of the window: its bytes, which are the truth, and its editor, a
+// view of them. Every change the editor reports is applied to the bytes as a
+// change (FieldEdit::Change: what went, what came and where from), and the
+// field keeps its own history of byte changes for undo and redo; nothing is
+// read back from what the editor shows. A change whose bytes show otherwise
+// than the user made it (a character code page 936 lacks shows as "?", a CR
+// met by an LF as one break) is shown as held once the editor is done with it.
 class FieldView : public QObject {
   Q_OBJECT
  public:
@@ -37,12 +38,19 @@ class FieldView : public QObject {
   // The places of the held bytes in what the field shows.
   const DisplayIndex& displayIndex() const { return shown_->index(); }
 
-  // The field's bytes; the user's changes read back, only where they touched
-  // the text when the rest would come back as it was.
+  // The field's bytes, the user's changes with them; from now on they are
+  // the held text.
   FieldText read();
   // Shows a text the writer may keep too: a long text that changed in one
-  // stretch is edited in place; a longer new one is shown in steps.
+  // stretch is edited in place; a longer new one is shown in steps. Into
+  // field 1 a write is a step of its history (but for the first text it
+  // shows); any other field's write starts its history afresh.
   void write(std::shared_ptr<const FieldText> text);
+
+  // Takes back the last step of the field's history, or does again the last
+  // undone: the field then holds exactly the bytes it held before (after) it.
+  void undo();
+  void redo();
 
   // Whether the field shows only the beginning of a long text; the next
   // step of it; the rest at once (before the user acts on the field).
@@ -69,32 +77,39 @@ class FieldView : public QObject {
   void shownAsHeld(int field, const QString& replaced);
 
  private:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void onContentsChanged();
-  // The bytes of what the field shows; the field then shows them as held,
-  // or with shownAsHeld only tells whether it does.
-  FieldText readBack(bool* shownAsHeld);
-  // The bytes of a replaced text that shows as `shown`, if there is one.
-  std::optional<FieldText> earlierTextShownAs(const std::u16string& shown) const;
-  void keepReplaced(std::shared_ptr<const FieldText> text);
-  void showAsHeld(qsizetype from, const std::u16string& shown, const FieldText& bytes, bool* onlyTell);
+  void changedByTheUser();
+  // Applies a change the editor reported to the bytes.
+  void apply(const FieldEdit::Change& change);
+  void takeStep(std::optional<ByteChange> step);
+  const FieldText& bytes() const { return edited_ ? *edited_ : shown_->bytes(); }
+  FieldText& editedBytes();
+  // Makes the editor show the held bytes where it may not: [from, to) of
+  // them. A user's change only amended (beingWritten_) tells what it replaced.
+  void showHeld(size_t from, size_t to, bool amendsUsersChange);
+  void showHeldLater(size_t from, size_t to);
+  void showAllHeld();
   void showFromBeginning();
   void showMore(size_t bytes);
   void showColours();
 
   const int number_;
   FieldEdit* const edit_;
-  // The bytes last written or read; they stand until the user edits the
-  // field, so that bytes a widget cannot show survive unchanged. Shared
-  // with the writer where it keeps them too.
+  // The bytes last written or read; shared with the writer where it keeps them too.
   std::shared_ptr<const ShownText> shown_ = std::make_shared<const ShownText>(FieldText());
-  // The texts the user's edits replaced since the last write, the latest
-  // first: an undo or redo that brings one back brings back its bytes, line
-  // breaks of every kind among them. A few only, and none past a size.
-  std::deque<std::shared_ptr<const FieldText>> replaced_;
+  // The bytes since the user's first change after that, until they are read.
+  std::optional<FieldText> edited_;
+  FieldHistory history_;
+  // A stretch of the bytes that the editor does not show as held yet.
+  std::optional<std::pair<size_t, size_t>> notShownAsHeld_;
+  bool shownAnything_ = false;
   bool editedSinceRead_ = false;
   // The widget shows exactly text_ as written, untouched by the user since.
   bool showsWrittenText_ = false;
   bool beingWritten_ = false;
+  // The view changes the editor from bytes already held (an undo, a redo).
+  bool showingHeld_ = false;
   // How many bytes of a written text the widget shows so far.
   size_t shownBytes_ = 0;
   bool waiting_ = false;
@@ -104,6 +119,7 @@ class FieldView : public QObject {
   QTimer* waitingLookDelay_;
   bool editPosted_ = false;
   bool changing_ = false;  // the user's change is being reported
+  bool documentChanged_ = false;
 };
 
 }  // namespace varnelo

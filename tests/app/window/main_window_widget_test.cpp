@@ -1,3 +1,4 @@
+#include "app/window/field_view.h"
 #include "app/window/main_window.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +177,7 @@ TEST_F(MainWindowTest, AChangeWithoutAKeyActsOnceAfterIt) {
   QCoreApplication::processEvents();
   EXPECT_EQ(window.getFieldText(13), "Varnelo%u4E2D%u6587%21");
   recorder.writes.clear();
-  window.field(1)->undo();
+  window.view(1).undo();  // as the context menu's Undo does
   QCoreApplication::processEvents();
   EXPECT_EQ(writtenFields(), convertersExcept(0));
   EXPECT_EQ(window.getFieldText(13), "Varnelo%u4E2D%u6587");

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -132,6 +134,8 @@ UserSession::UserSession(std::function<unsigned(unsigned)> choose) : choose_(std
   (void)QTest::qWaitForWindowActive(&window_);
   window_.field(PLAIN_TEXT_FIELD)->setFocus();
   rules_.onWindowCreated();
+  for (int field = 1; field <= FIELD_COUNT; ++field) steps_[field].texts = {window_.getFieldText(field)};
+  writes_.onWrite([this](int field, const FieldText& text) { recordWrite(field, text); });
   model_.connect(synchronous_);
   model_.focus(PLAIN_TEXT_FIELD);
   synchronous_.onWindowCreated();
@@ -201,17 +205,19 @@ FieldText UserSession::bytesOf(int field) {
   FieldText bytes = window_.getFieldText(field);
   // An edit no key release read (Punycode's, which decodes nothing): the
   // synchronous rules learn it now.
-  if (!window_.field(field)->isReadOnly()) model_.userEdits(field, bytes);
+  if (!window_.field(field)->isReadOnly() && model_.getFieldText(field) != bytes) {
+    model_.userEdits(field, bytes);
+    // Field 1's key came up before its text was known here: the window's
+    // rules refreshed from the text they read, and so do these now.
+    if (field == PLAIN_TEXT_FIELD) synchronous_.onKeyReleased(PLAIN_TEXT_FIELD);
+  }
   return bytes;
 }
 
 bool UserSession::step() {
   // Whatever comes next is no undo right after the last action.
-  const std::optional<std::pair<int, FieldText>> undoable = std::exchange(undoable_, std::nullopt);
-  if (undoable && choose(2) == 0) {
-    undoable_ = undoable;
-    return undoOrRedo(undoable->first, true);
-  }
+  const std::optional<int> undoable = std::exchange(undoable_, std::nullopt);
+  if (undoable && choose(2) == 0) return undoOrRedo(*undoable, choose(4) != 0);
   const unsigned action = choose(26);
   const int field = randomField();
   switch (action) {
@@ -278,7 +284,9 @@ bool UserSession::type(int field, std::optional<QString> given) {
       QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, character, Qt::NoModifier);
     i = next;
   }
-  return afterEdit(field, true, readOnly, before, edited(before, at, at, typedBytes(text, lineBreakOf(before))));
+  const Expected expected = edited(before, at, at, typedBytes(text, lineBreakOf(before)));
+  if (!readOnly) recordStep(field, before, expected, Typing::inserting);
+  return afterEdit(field, true, readOnly, before, expected);
 }
 
 bool UserSession::deleteKey(int field, bool backspace) {
@@ -293,7 +301,9 @@ bool UserSession::deleteKey(int field, bool backspace) {
   QTest::keyClick(edit, backspace ? Qt::Key_Backspace : Qt::Key_Delete);
   const qsizetype from = backspace ? characterBefore(before, at) : at;
   const qsizetype to = backspace ? at : characterAfter(before, at);
-  return afterEdit(field, true, readOnly, beforeBytes, edited(beforeBytes, from, to, {}));
+  const Expected expected = edited(beforeBytes, from, to, {});
+  if (!readOnly) recordStep(field, beforeBytes, expected, Typing::deleting);
+  return afterEdit(field, true, readOnly, beforeBytes, expected);
 }
 
 // A key that changes no text in a converter field changes nothing anywhere:
@@ -349,7 +359,9 @@ bool UserSession::arrowThenType(int field) {
   if (!check()) return false;
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Z, QString("Z"), Qt::NoModifier);
   const qsizetype moved = left ? characterBefore(before, at) : characterAfter(before, at);
-  return afterEdit(field, true, readOnly, beforeBytes, edited(beforeBytes, moved, moved, "Z"));
+  const Expected expected = edited(beforeBytes, moved, moved, "Z");
+  if (!readOnly) recordStep(field, beforeBytes, expected, Typing::inserting);
+  return afterEdit(field, true, readOnly, beforeBytes, expected);
 }
 
 bool UserSession::selectAndType(int field) {
@@ -361,7 +373,9 @@ bool UserSession::selectAndType(int field) {
   note("select " + std::to_string(from) + " to " + std::to_string(to) + " and type x in field " +
        std::to_string(field));
   QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_X, QString("x"), Qt::NoModifier);
-  return afterEdit(field, true, readOnly, before, edited(before, from, to, "x"));
+  const Expected expected = edited(before, from, to, "x");
+  if (!readOnly) recordStep(field, before, expected, Typing::inserting);
+  return afterEdit(field, true, readOnly, before, expected);
 }
 
 bool UserSession::paste(int field, bool byKey) {
@@ -380,7 +394,6 @@ bool UserSession::paste(int field, bool byKey) {
     at = placeCursor(field);
   note(std::string(byKey ? "Ctrl+V" : "menu paste") + " of " + quoted(text) + (whole ? " over all" : " at " + std::to_string(at)) +
        " in field " + std::to_string(field));
-  const bool undo = edit->isUndoRedoEnabled();
   if (byKey) {
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   } else {
@@ -388,10 +401,11 @@ bool UserSession::paste(int field, bool byKey) {
   }
   const FieldText middle = givenBytes(text, lineBreakOf(before));
   const qsizetype to = whole ? static_cast<qsizetype>(displayLength(before)) : at;
-  if (!afterEdit(field, byKey, readOnly, before, edited(before, at, to, middle))) return false;
+  const Expected expected = edited(before, at, to, middle);
+  if (!readOnly) recordStep(field, before, expected, Typing::no);
+  if (!afterEdit(field, byKey, readOnly, before, expected)) return false;
   if (field == PLAIN_TEXT_FIELD && !readOnly) lastPaste_ = bytesOf(PLAIN_TEXT_FIELD);
-  // A line too long to paste whole goes in cut into pieces, and the field keeps no history.
-  if (!readOnly && undo && edit->isUndoRedoEnabled()) undoable_.emplace(field, before);
+  if (!readOnly) undoable_ = field;
   return true;
 }
 
@@ -403,13 +417,14 @@ bool UserSession::cut(int field, bool byKey) {
   const auto [from, to] = selectStretch(field);
   note(std::string(byKey ? "Ctrl+X" : "menu cut") + " of " + std::to_string(from) + " to " + std::to_string(to) +
        " in field " + std::to_string(field));
-  const bool undo = edit->isUndoRedoEnabled();
   if (byKey)
     QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
   else
     edit->cut();
-  if (!afterEdit(field, byKey, readOnly, before, edited(before, from, to, {}))) return false;
-  if (!readOnly && undo && from < to) undoable_.emplace(field, before);
+  const Expected expected = edited(before, from, to, {});
+  if (!readOnly) recordStep(field, before, expected, Typing::no);
+  if (!afterEdit(field, byKey, readOnly, before, expected)) return false;
+  if (!readOnly && from < to) undoable_ = field;
   return true;
 }
 
@@ -424,7 +439,6 @@ bool UserSession::drop(int field) {
                      static_cast<int>(choose(static_cast<unsigned>(area.height()))));
   const qsizetype at = edit->shownOffsetOf(edit->cursorForPosition(point).position());
   note("drop " + quoted(text) + " at " + std::to_string(at) + " in field " + std::to_string(field));
-  const bool undo = edit->isUndoRedoEnabled();
   dropText(edit, point, text);
   // The editor's own hit test of a drop may land a line from what
   // cursorForPosition gives for the same point (in a scrolled long line): the
@@ -446,10 +460,11 @@ bool UserSession::drop(int field) {
       }
   }
   const FieldText middle = givenBytes(text, lineBreakOf(beforeBytes));
-  if (!afterEdit(field, false, readOnly, beforeBytes, edited(beforeBytes, landed, landed, middle))) return false;
+  const Expected expected = edited(beforeBytes, landed, landed, middle);
+  if (!readOnly) recordStep(field, beforeBytes, expected, Typing::no);
+  if (!afterEdit(field, false, readOnly, beforeBytes, expected)) return false;
   if (field == PLAIN_TEXT_FIELD && !readOnly) lastPaste_ = bytesOf(PLAIN_TEXT_FIELD);
-  // A line too long to paste whole goes in cut into pieces, and the field keeps no history.
-  if (!readOnly && undo && edit->isUndoRedoEnabled()) undoable_.emplace(field, beforeBytes);
+  if (!readOnly) undoable_ = field;
   return true;
 }
 
@@ -461,21 +476,21 @@ bool UserSession::commitInputMethod(int field) {
   const qsizetype at = placeCursor(field);
   const QString text = QString::fromUtf8(choose(2) == 0 ? "汉字" : "中文测试");
   note("input method commits " + quoted(text) + " at " + std::to_string(at) + " in field " + std::to_string(field));
-  const bool undo = edit->isUndoRedoEnabled();
   QInputMethodEvent event(QString(), {});
   event.setCommitString(text);
   QCoreApplication::sendEvent(edit, &event);
-  if (!afterEdit(field, false, readOnly, before, edited(before, at, at, givenBytes(text, lineBreakOf(before)))))
-    return false;
-  // A line too long to paste whole goes in cut into pieces, and the field keeps no history.
-  if (!readOnly && undo && edit->isUndoRedoEnabled()) undoable_.emplace(field, before);
+  const Expected expected = edited(before, at, at, givenBytes(text, lineBreakOf(before)));
+  if (!readOnly) recordStep(field, before, expected, Typing::no);
+  if (!afterEdit(field, false, readOnly, before, expected)) return false;
+  if (!readOnly) undoable_ = field;
   return true;
 }
 
-// Right after a paste, a cut, a drop or an input method's text, an undo gives
-// back exactly the bytes before it.
+// Every undo and redo, by key or from the field's own context menu, gives
+// exactly the text the session's record says the step went from (or to);
+// with no step to take, nothing changes.
 bool UserSession::undoOrRedo(int field, bool undo) {
-  const std::optional<std::pair<int, FieldText>> undoable = std::exchange(undoable_, std::nullopt);
+  undoable_.reset();
   focusField(field);
   FieldEdit* edit = window_.field(field);
   const bool readOnly = edit->isReadOnly();
@@ -485,17 +500,66 @@ bool UserSession::undoOrRedo(int field, bool undo) {
   if (readOnly && !byKey) return true;
   note(std::string(undo ? "undo" : "redo") + (byKey ? " by key" : " from the menu") + " in field " +
        std::to_string(field));
+  Steps& steps = steps_[field];
+  const bool possible = !readOnly && (undo ? steps.now > 0 : steps.now + 1 < steps.texts.size());
   if (byKey) {
     QTest::keyClick(edit, Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-  } else if (undo) {
-    edit->undo();
-  } else {
-    edit->redo();
+  } else if (fromContextMenu(edit, undo ? "edit-undo" : "edit-redo") != possible) {
+    return fail("undo", std::string("the context menu offers ") + (undo ? "Undo" : "Redo") +
+                            (possible ? " disabled where the field has a step to take" : " where there is none"));
   }
-  std::optional<Expected> expected;
-  if (undo && undoable && undoable->first == field)
-    expected = Expected{undoable->second, 0, undoable->second.size()};
-  return afterEdit(field, byKey, readOnly, before, expected, "undo");
+  if (possible) {
+    steps.now = undo ? steps.now - 1 : steps.now + 1;
+    steps.run = Typing::no;
+  }
+  const FieldText& want = possible ? steps.texts[steps.now] : before;
+  return afterEdit(field, byKey, readOnly, before, Expected{want, 0, want.size()}, "undo");
+}
+
+bool UserSession::fromContextMenu(FieldEdit* edit, const char* action) {
+  const QPoint place(4, 4);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, place, edit->viewport()->mapToGlobal(place));
+  QCoreApplication::sendEvent(edit->viewport(), &event);
+  QWidget* menu = QApplication::activePopupWidget();
+  if (!menu) return false;
+  QAction* picked = menu->findChild<QAction*>(action);
+  const bool enabled = picked && picked->isEnabled();
+  if (enabled) picked->trigger();
+  menu->close();
+  QCoreApplication::processEvents();
+  return enabled;
+}
+
+void UserSession::recordStep(int field, const FieldText& before, const Expected& after, Typing typing) {
+  if (after.bytes == before) return;
+  Steps& steps = steps_[field];
+  const size_t at = after.touchedFrom, added = after.touchedTo - after.touchedFrom;
+  const size_t removed = before.size() + added - after.bytes.size();
+  const bool goesOn = typing != Typing::no && steps.run == typing && steps.now + 1 == steps.texts.size() &&
+                      (typing == Typing::inserting ? removed == 0 && at == steps.runPlace
+                                                   : added == 0 && (at + removed == steps.runPlace || at == steps.runPlace));
+  if (goesOn) {
+    steps.texts.back() = after.bytes;
+  } else {
+    steps.texts.resize(steps.now + 1);
+    steps.texts.push_back(after.bytes);
+    steps.now = steps.texts.size() - 1;
+  }
+  steps.run = typing;
+  steps.runPlace = typing == Typing::inserting ? at + added : at;
+}
+
+void UserSession::recordWrite(int field, const FieldText& text) {
+  Steps& steps = steps_[field];
+  if (field != PLAIN_TEXT_FIELD) {
+    steps = Steps{{text}};
+    return;
+  }
+  if (steps.texts[steps.now] == text) return;
+  steps.texts.resize(steps.now + 1);
+  steps.texts.push_back(text);
+  steps.now = steps.texts.size() - 1;
+  steps.run = Typing::no;
 }
 
 bool UserSession::tab() {
@@ -617,6 +681,7 @@ bool UserSession::clickHint() {
   }
   const std::optional<PasteHint> hint = pasteHint(lastPaste_);
   if (!hint) return fail("hint", "the window offered a hint for a text that is no one form");
+  recordWrite(hint->field, lastPaste_);
   model_.focus(hint->field);
   model_.userEdits(hint->field, lastPaste_);
   synchronous_.onKeyReleased(hint->field);
@@ -661,9 +726,11 @@ bool UserSession::afterEdit(int field, bool keyed, bool wasReadOnly, const Field
   const FieldView& view = window_.view(field);
   // The field is read only when the user's change was not read already (by
   // the rules, on the key's release) and the moment is chosen for it.
+  // An undo or redo is always read: the record says what it must give.
+  const bool undoing = check == std::string("undo");
   const std::optional<FieldText> bytes =
       !view.editedSinceRead() ? std::optional(*view.heldText())
-                              : choose(4) == 0 ? std::optional(bytesOf(field)) : std::nullopt;
+                              : undoing || choose(4) == 0 ? std::optional(bytesOf(field)) : std::nullopt;
   if (bytes && wasReadOnly && *bytes != before && !fail("refused", name + " took an edit while it refused edits"))
     return false;
   if (bytes && !wasReadOnly && expected && *bytes != expected->bytes) {

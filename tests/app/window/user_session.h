@@ -29,15 +29,19 @@ class WritesSeen : public FieldWindow {
   }
   void setSharedFieldText(int field, std::shared_ptr<const FieldText> text) override {
     writing_ = true;
+    if (written_) written_(field, *text);
     window_.setSharedFieldText(field, std::move(text));
     writing_ = false;
   }
+  // Told of every write before it is made.
+  void onWrite(std::function<void(int, const FieldText&)> written) { written_ = std::move(written); }
   bool fieldHasFocus(int field) override { return window_.fieldHasFocus(field); }
   void setWindowTitle(const FieldText& title) override { window_.setWindowTitle(title); }
 
  private:
   MainWindow& window_;
   bool writing_ = false;
+  std::function<void(int, const FieldText&)> written_;
 };
 
 // Drags text over a field from outside and drops it at point (in its viewport).
@@ -85,6 +89,18 @@ class UserSession {
   struct Expected {
     FieldText bytes;
     size_t touchedFrom, touchedTo;
+  };
+  // The session's own record of a field's history: the texts its steps
+  // went between, the one it holds now, and the typed run the last step is
+  // (characters typed on at its end, or Backspace and Delete on at its
+  // start), which the next such key extends. Every undo and redo is checked
+  // against it.
+  enum class Typing { no, inserting, deleting };
+  struct Steps {
+    std::vector<FieldText> texts;
+    size_t now = 0;
+    Typing run = Typing::no;
+    size_t runPlace = 0;  // where the run goes on
   };
   // Each field's mark as shown offsets (none for no mark), and the link box.
   struct ShownMarks {
@@ -134,6 +150,12 @@ class UserSession {
   // The edit of shown [from, to) of `before` into `middle`'s bytes.
   static Expected edited(const FieldText& before, qsizetype from, qsizetype to, const FieldText& middle);
   void keyReleasedIn(int field, bool wasReadOnly);
+  // A change the user made of before, as expected, into the field's record.
+  void recordStep(int field, const FieldText& before, const Expected& after, Typing typing);
+  // A write into the field: a step of field 1's history; any other field's starts afresh.
+  void recordWrite(int field, const FieldText& text);
+  // Undo or Redo from the field's own context menu; false if the menu offered it disabled.
+  bool fromContextMenu(FieldEdit* edit, const char* action);
   bool check();
   bool checkMarks();
   bool checkDecodeAccount();
@@ -158,9 +180,10 @@ class UserSession {
   // The field whose selection or caret the window's marks stand for, as of
   // the last check.
   int markedField_ = 0;
-  // The last action, if a paste, cut, drop or input method that changed a
-  // field with undo: the field and the bytes before it.
-  std::optional<std::pair<int, FieldText>> undoable_;
+  // The last action, if one that changed a field: the field, for an undo
+  // right after it.
+  std::optional<int> undoable_;
+  std::array<Steps, FIELD_COUNT + 1> steps_;
   std::string failure_;
   std::string log_;
 };
