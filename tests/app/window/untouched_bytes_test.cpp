@@ -159,6 +159,20 @@ TEST_F(UntouchedBytes, UndoTakesBackACharacterShownAsHeld) {
   EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "hello world?");
 }
 
+// A character pasted over the "?" it is held as changes no byte, and still
+// shows as that "?".
+TEST_F(UntouchedBytes, ACharacterPastedOverItsQuestionMarkShowsAsHeld) {
+  window.setFieldText(PLAIN_TEXT_FIELD, "a?b");
+  field1()->setFocus();
+  caretAt(1);
+  QTextCursor cursor = field1()->textCursor();
+  cursor.setPosition(2, QTextCursor::KeepAnchor);
+  field1()->setTextCursor(cursor);
+  paste(QString::fromUtf8("😀"));
+  EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "a?b");
+  EXPECT_EQ(field1()->shownText(), "a?b");
+}
+
 // Undo and redo bring back the bytes the text had, line breaks of every kind.
 TEST_F(UntouchedBytes, UndoAndRedoBringBackTheBytesOfLineBreaks) {
   window.setFieldText(PLAIN_TEXT_FIELD, "a\rb\nc");
