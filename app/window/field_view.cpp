@@ -93,6 +93,7 @@ FieldText& FieldView::editedBytes() {
 // from where it came from (see bytesOfChange).
 void FieldView::apply(const FieldEdit::Change& change) {
   if (beingWritten_ || showingHeld_) return;
+  readBeforeShown_ = false;
   const FieldText& old = bytes();
   const auto from = static_cast<size_t>(change.from);
   const size_t at = byteOffsetOfDisplay(old, from);
@@ -163,6 +164,11 @@ void FieldView::showAllHeld() {
   const auto [from, to] = *notShownAsHeld_;
   notShownAsHeld_.reset();
   showHeld(from, to, true);
+  // The rules already have these bytes: now that the editor shows them, the
+  // field holds them as read.
+  if (!std::exchange(readBeforeShown_, false)) return;
+  read();
+  emit readTextShown(number_);
 }
 
 // Outside [from, to) the editor shows the bytes as held: the stretch is
@@ -227,7 +233,10 @@ FieldText FieldView::read() {
     // change under it: bytes it does not show yet are read again (and
     // shown) once the change is done.
     if (!changing_) showAllHeld();
-    if (notShownAsHeld_) return bytes();
+    if (notShownAsHeld_) {
+      readBeforeShown_ = true;
+      return bytes();
+    }
     if (edited_) {
       shown_ = std::make_shared<const ShownText>(std::move(*edited_));
       edited_.reset();
@@ -282,6 +291,7 @@ void FieldView::write(std::shared_ptr<const FieldText> shared) {
     showFromBeginning();
   edited_.reset();
   notShownAsHeld_.reset();
+  readBeforeShown_ = false;
   editedSinceRead_ = false;
   showsWrittenText_ = true;
   beingWritten_ = false;
