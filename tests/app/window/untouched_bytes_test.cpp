@@ -372,6 +372,28 @@ TEST_F(FieldHistoryRoutes, ALongPastedLineOfChineseAndEmojiKeepsItsBytes) {
   EXPECT_EQ(field1()->shownText(), "x\ny");
 }
 
+// Read while the paste is still being made, field 1 hands out bytes it does
+// not show yet ("?" for a character code page 936 lacks); once it shows them,
+// they are its held text, with no second read.
+TEST(FieldReadDuringAChange, HoldsTheReadBytesOnceItShowsThem) {
+  MainWindow window;
+  window.setFieldText(PLAIN_TEXT_FIELD, "ab");
+  FieldView& view = window.view(PLAIN_TEXT_FIELD);
+  FieldText readDuringChange;
+  QObject::connect(&view, &FieldView::changedByUser, &view, [&] { readDuringChange = view.read(); });
+  FieldEdit* field = window.field(PLAIN_TEXT_FIELD);
+  QTextCursor cursor = field->textCursor();
+  cursor.setPosition(1);
+  field->setTextCursor(cursor);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("😀"));
+  field->paste();
+  EXPECT_EQ(readDuringChange, "a?b");
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view.editedSinceRead());
+  EXPECT_EQ(*view.heldText(), "a?b");
+  EXPECT_EQ(field->shownText(), "a?b");
+}
+
 // A field's index of its places is made from the text it shows now, never
 // one before it, even where a new text takes the old one's memory.
 TEST_F(UntouchedBytes, TheIndexOfPlacesIsOfTheTextShownNow) {
