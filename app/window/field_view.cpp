@@ -99,6 +99,7 @@ FieldText& FieldView::editedBytes() {
 // from where it came from (see bytesOfChange).
 void FieldView::apply(const FieldEdit::Change& change) {
   if (beingWritten_ || showingHeld_) return;
+  readBeforeShown_ = false;
   const FieldText& old = bytes();
   const auto from = static_cast<size_t>(change.from);
   const size_t at = byteOffsetOfDisplay(old, from);
@@ -123,19 +124,24 @@ void FieldView::apply(const FieldEdit::Change& change) {
   if (came && std::u16string_view(added).substr(cameAt, came->shown.size()) != came->shown) came.reset();
   ByteChange step{at, old.substr(at, end - at),
                   bytesOfChange(std::string_view(old).substr(at, end - at), added, came ? &*came : nullptr, cameAt, ownBreak)};
-  // A change of format only (Enter first reformats the block it splits).
-  if (step.removed == step.added) return;
-  FieldText& text = editedBytes();
-  applyChange(text, step);
+  // A change of format only (Enter first reformats the block it splits), or
+  // of characters that have the bytes they replace (a character code page
+  // 936 lacks pasted over its "?"), changes no byte and is no step; the
+  // editor may still show otherwise than the bytes.
+  const bool changesBytes = step.removed != step.added;
   const size_t addedEnd = at + step.added.size();
-  // A stretch not shown as held yet moves with the change, and grows over it
-  // where they meet.
-  if (notShownAsHeld_) {
-    const auto moved = [&](size_t place, size_t within) { return place <= at ? place : place >= end ? place - end + addedEnd : within; };
-    notShownAsHeld_ = std::pair{moved(notShownAsHeld_->first, at), moved(notShownAsHeld_->second, addedEnd)};
+  if (changesBytes) {
+    applyChange(editedBytes(), step);
+    // A stretch not shown as held yet moves with the change, and grows over
+    // it where they meet.
+    if (notShownAsHeld_) {
+      const auto moved = [&](size_t place, size_t within) { return place <= at ? place : place >= end ? place - end + addedEnd : within; };
+      notShownAsHeld_ = std::pair{moved(notShownAsHeld_->first, at), moved(notShownAsHeld_->second, addedEnd)};
+    }
   }
   // Where the bytes show otherwise than the editor shows them, it is
   // brought to show them once it is done with the change.
+  const FieldText& text = bytes();
   const auto [shownFrom, shownTo] = displayStretch(text, at, addedEnd);
   const std::string_view now(text);
   if (fieldTextToDisplay(FieldText(now.substr(shownFrom, shownTo - shownFrom))) !=
@@ -145,6 +151,7 @@ void FieldView::apply(const FieldEdit::Change& change) {
   } else if (notShownAsHeld_) {
     showHeldLater(at, addedEnd);
   }
+  if (!changesBytes) return;
   history_.record(std::move(step), change.byTypingKey);
   edit_->setHistoryState(history_.canUndo(), history_.canRedo());
 }
@@ -163,6 +170,11 @@ void FieldView::showAllHeld() {
   const auto [from, to] = *notShownAsHeld_;
   notShownAsHeld_.reset();
   showHeld(from, to, true);
+  // The rules already have these bytes: now that the editor shows them, the
+  // field holds them as read.
+  if (!std::exchange(readBeforeShown_, false)) return;
+  read();
+  emit readTextShown(number_);
 }
 
 // Outside [from, to) the editor shows the bytes as held: the stretch is
@@ -227,7 +239,10 @@ FieldText FieldView::read() {
     // change under it: bytes it does not show yet are read again (and
     // shown) once the change is done.
     if (!changing_) showAllHeld();
-    if (notShownAsHeld_) return bytes();
+    if (notShownAsHeld_) {
+      readBeforeShown_ = true;
+      return bytes();
+    }
     if (edited_) {
       shown_ = std::make_shared<const ShownText>(std::move(*edited_));
       edited_.reset();
@@ -282,6 +297,7 @@ void FieldView::write(std::shared_ptr<const FieldText> shared) {
     showFromBeginning();
   edited_.reset();
   notShownAsHeld_.reset();
+  readBeforeShown_ = false;
   editedSinceRead_ = false;
   showsWrittenText_ = true;
   beingWritten_ = false;

@@ -75,6 +75,9 @@ class FieldView : public QObject {
   void stepsWaiting();
   // The field shows as held what the user put there: `replaced` is what it showed before.
   void shownAsHeld(int field, const QString& replaced);
+  // The bytes a read handed out while the editor still showed them otherwise
+  // are shown now, and are the held text.
+  void readTextShown(int field);
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +122,9 @@ class FieldView : public QObject {
   QTimer* waitingLookDelay_;
   bool editPosted_ = false;
   bool changing_ = false;  // the user's change is being reported
+  // A read handed out the bytes before the editor showed them as held; no
+  // change of the user's came since.
+  bool readBeforeShown_ = false;
   bool documentChanged_ = false;
 };
 

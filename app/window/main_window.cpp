@@ -134,6 +134,7 @@ MainWindow::MainWindow()
       // The caret the edit moved is part of it: the notice stays until the next move.
       marker_->forgetMoves();
     });
+    QObject::connect(view, &FieldView::readTextShown, this, [this](int number) { marker_->textShown(number); });
     QObject::connect(view, &FieldView::stepsWaiting, this, [this] { fillTimer_->start(); });
   }
   marker_ = new SelectionMarker(views_, this);

@@ -159,6 +159,20 @@ TEST_F(UntouchedBytes, UndoTakesBackACharacterShownAsHeld) {
   EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "hello world?");
 }
 
+// A character pasted over the "?" it is held as changes no byte, and still
+// shows as that "?".
+TEST_F(UntouchedBytes, ACharacterPastedOverItsQuestionMarkShowsAsHeld) {
+  window.setFieldText(PLAIN_TEXT_FIELD, "a?b");
+  field1()->setFocus();
+  caretAt(1);
+  QTextCursor cursor = field1()->textCursor();
+  cursor.setPosition(2, QTextCursor::KeepAnchor);
+  field1()->setTextCursor(cursor);
+  paste(QString::fromUtf8("😀"));
+  EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), "a?b");
+  EXPECT_EQ(field1()->shownText(), "a?b");
+}
+
 // Undo and redo bring back the bytes the text had, line breaks of every kind.
 TEST_F(UntouchedBytes, UndoAndRedoBringBackTheBytesOfLineBreaks) {
   window.setFieldText(PLAIN_TEXT_FIELD, "a\rb\nc");
@@ -356,6 +370,28 @@ TEST_F(FieldHistoryRoutes, ALongPastedLineOfChineseAndEmojiKeepsItsBytes) {
   undo();
   EXPECT_EQ(field1Bytes(), "x\ry");
   EXPECT_EQ(field1()->shownText(), "x\ny");
+}
+
+// Read while the paste is still being made, field 1 hands out bytes it does
+// not show yet ("?" for a character code page 936 lacks); once it shows them,
+// they are its held text, with no second read.
+TEST(FieldReadDuringAChange, HoldsTheReadBytesOnceItShowsThem) {
+  MainWindow window;
+  window.setFieldText(PLAIN_TEXT_FIELD, "ab");
+  FieldView& view = window.view(PLAIN_TEXT_FIELD);
+  FieldText readDuringChange;
+  QObject::connect(&view, &FieldView::changedByUser, &view, [&] { readDuringChange = view.read(); });
+  FieldEdit* field = window.field(PLAIN_TEXT_FIELD);
+  QTextCursor cursor = field->textCursor();
+  cursor.setPosition(1);
+  field->setTextCursor(cursor);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("😀"));
+  field->paste();
+  EXPECT_EQ(readDuringChange, "a?b");
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view.editedSinceRead());
+  EXPECT_EQ(*view.heldText(), "a?b");
+  EXPECT_EQ(field->shownText(), "a?b");
 }
 
 // A field's index of its places is made from the text it shows now, never

@@ -911,9 +911,12 @@ bool UserSession::settle() {
   }
   note("settled");
   for (int field = 1; field <= FIELD_COUNT; ++field) {
-    if (bytesOf(field) != model_.getFieldText(field))
-      return fail("synchronous", "after settling, field " + std::to_string(field) + " holds " + quoted(shown(bytesOf(field))) +
-                                     " where the synchronous rules give " + quoted(shown(model_.getFieldText(field))));
+    // Reading a field edited since its last read tells the synchronous rules
+    // of the edit: the read comes first.
+    const FieldText bytes = bytesOf(field);
+    if (bytes != model_.getFieldText(field))
+      return fail("synchronous", "after settling, field " + std::to_string(field) + " holds " + quotedBytes(bytes) +
+                                     " where the synchronous rules give " + quotedBytes(model_.getFieldText(field)));
     if (window_.field(field)->isReadOnly())
       return fail("synchronous", "after settling, field " + std::to_string(field) + " refuses edits");
   }
