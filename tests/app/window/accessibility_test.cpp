@@ -457,6 +457,13 @@ TEST_F(AccessibilityTest, ALayeredPasteOffersToUndoEveryLayerAtOnce) {
     }
   }
   EXPECT_FALSE(window.linkBox()->offersHint());
+
+  // The plain text went in as one step of field 1's history: Ctrl+Z gives
+  // back the pasted text, byte for byte, and every field follows.
+  QTest::keyClick(window.field(1), Qt::Key_Z, Qt::ControlModifier);
+  runner.arrive();
+  EXPECT_EQ(window.getFieldText(1), pasted.toStdString());
+  EXPECT_EQ(window.getFieldText(11), "5LiN6IO96L%252Be5o6l5YiwICVz77yaJXPvvJo%253D");
 }
 
 // The search runs on the hint's runner, and a change of field 1 before it

@@ -317,7 +317,7 @@ TEST_F(FieldHistoryRoutes, ADecodesWriteIsAStepOfFieldOnesHistory) {
   EXPECT_EQ(field1Bytes(), "hello world");
   EXPECT_EQ(window.getFieldText(18), "68656C6C6F20776F726C64");
   redo();
-  EXPECT_NE(field1Bytes(), "hello world");
+  EXPECT_EQ(field1Bytes(), "");
 }
 
 TEST_F(FieldHistoryRoutes, AKeyThatChangesNothingInFieldOneRewritesNoField) {
