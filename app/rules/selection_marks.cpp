@@ -43,10 +43,14 @@ const WrittenForm* SelectionMarks::writtenForm(int field, std::string_view text)
   return nullptr;
 }
 
+void SelectionMarks::forgetReading(int field) {
+  Written& written = written_[field];
+  if (written.pending) written.pending->store(true);
+  written = {};
+}
+
 void SelectionMarks::forgetReadings() {
-  for (Written& written : written_)
-    if (written.pending) written.pending->store(true);
-  written_ = {};
+  for (int field = 0; field <= FIELD_COUNT; ++field) forgetReading(field);
 }
 
 MarkSources SelectionMarks::sources(const FieldTexts& texts) {
@@ -55,8 +59,11 @@ MarkSources SelectionMarks::sources(const FieldTexts& texts) {
   for (int number = PLAIN_TEXT_FIELD + 1; number <= FIELD_COUNT; ++number) {
     // Held here while the marks are worked out from it.
     const std::shared_ptr<const SplicedForm>& form = shownForms_[number] = rules_.shownForm(number);
-    if (form && (form->input == found.plain->input() || form->input->bytes() == found.plain->bytes()))
+    if (form && (form->input == found.plain->input() || form->input->bytes() == found.plain->bytes())) {
       found.forms[number] = FormOfPlain{texts[number], form.get(), &checkpoints_[number]};
+      // A text the field held before, still being read, is no longer its own.
+      forgetReading(number);
+    }
     // The user's own text, in the field decoded into field 1 last.
     else if (!rules_.waits(number) && !texts[number].empty())
       found.written[number] = writtenForm(number, texts[number]);

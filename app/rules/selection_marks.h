@@ -57,6 +57,7 @@ class SelectionMarks {
     std::shared_ptr<const WrittenForm> form;
     std::shared_ptr<StopFlag> pending;
   };
+  void forgetReading(int field);
   void forgetReadings();
   std::array<Written, FIELD_COUNT + 1> written_;
 };

@@ -236,8 +236,8 @@ void FieldView::takeStep(std::optional<ByteChange> step) {
 FieldText FieldView::read() {
   if (editedSinceRead_) {
     // While the editor is still making the change, its document must not
-    // change under it: bytes it does not show yet are read again (and
-    // shown) once the change is done.
+    // change under it: bytes it does not show yet are handed out, and
+    // become the held text once the change is done and they are shown.
     if (!changing_) showAllHeld();
     if (notShownAsHeld_) {
       readBeforeShown_ = true;
