@@ -26,8 +26,12 @@ void FieldRules::onWindowCreated() {
 }
 
 void FieldRules::refreshFieldsExcept(const SourceKey& key) {
+  refreshFieldsExcept(key, std::make_shared<const ConversionInput>(window_.getFieldText(PLAIN_TEXT_FIELD)));
+}
+
+void FieldRules::refreshFieldsExcept(const SourceKey& key, std::shared_ptr<const ConversionInput> plain) {
   fields_[PLAIN_TEXT_FIELD].settledAt = changes_;
-  auto plain = std::make_shared<const ConversionInput>(window_.getFieldText(PLAIN_TEXT_FIELD));
+  refreshedFrom_ = plain;
   std::vector<int> wanted;
   std::shared_ptr<const ConversionInput> known;  // a basis already found equal to plain
   for (const ConversionField& row : FIELD_REGISTRY) {
@@ -101,13 +105,19 @@ void FieldRules::onKeyReleased(int field) {
     // nothing: field 1's forms stand, and recomputing could only rewrite
     // what the user wrote in a converter field.
     if (fields_[field].changedAt <= fields_[field].settledAt) return;
+    // Nor does an edit that left the text as it was (x typed over a selected x).
+    auto plain = std::make_shared<const ConversionInput>(window_.getFieldText(PLAIN_TEXT_FIELD));
+    if (sameText(plain, refreshedFrom_)) {
+      fields_[field].settledAt = changes_;
+      return;
+    }
     // Field 1 still shows the text before a decode: its key counts once the
     // decode has written field 1.
     if (pendingDecode_) {
       refreshAfterDecode_ = true;
       showWaiting();
     } else
-      refreshFieldsExcept(currentSource_);
+      refreshFieldsExcept(currentSource_, std::move(plain));
     return;
   }
   if (!fieldRow(field).decode.exists()) return;

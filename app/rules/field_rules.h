@@ -39,6 +39,7 @@ class FieldRules : public FieldEvents {
   // Recomputes fields 2 to 18 from field 1, skipping the field that key names
   // and the fields that already hold (or are about to) field 1's form.
   void refreshFieldsExcept(const SourceKey& key);
+  void refreshFieldsExcept(const SourceKey& key, std::shared_ptr<const ConversionInput> plain);
   void onPlainTextChanged();
 
   const SourceKey& currentSource() const { return currentSource_; }
@@ -113,6 +114,7 @@ class FieldRules : public FieldEvents {
   unsigned long long changes_ = 0;        // the user's changes so far
   std::array<bool, FIELD_COUNT + 1> shownWaiting_{};
   Decode lastDecode_;
+  std::shared_ptr<const ConversionInput> refreshedFrom_;  // field 1's text the last refresh made the forms of
   bool refreshAfterDecode_ = false;  // a key came up in field 1 while the decode was on its way
   int writing_ = 0;                  // the field the rules are writing now
 };

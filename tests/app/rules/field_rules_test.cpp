@@ -71,6 +71,26 @@ TEST(FieldRules, PunycodeFieldHasNoDecodeAndKeepsWhatIsTyped) {
   EXPECT_EQ(window.getFieldText(PLAIN_TEXT_FIELD), INITIAL_PLAIN_TEXT);
 }
 
+// What the user wrote in a converter field stays until field 1's text
+// changes: an edit of field 1 that gives back the text it had (x typed over
+// a selected x) recomputes nothing.
+TEST(FieldRules, AnEditOfFieldOneThatLeavesItsTextRecomputesNothing) {
+  MemoryWindow window;
+  FieldRules rules(window);
+  window.connect(rules);
+  rules.onWindowCreated();
+  window.focus(6);
+  window.userEdits(6, "typed");
+  rules.onKeyReleased(6);
+  window.focus(PLAIN_TEXT_FIELD);
+  window.userEdits(PLAIN_TEXT_FIELD, INITIAL_PLAIN_TEXT);
+  rules.onKeyReleased(PLAIN_TEXT_FIELD);
+  EXPECT_EQ(window.getFieldText(6), "typed");
+  window.userEdits(PLAIN_TEXT_FIELD, "x");
+  rules.onKeyReleased(PLAIN_TEXT_FIELD);
+  EXPECT_EQ(window.getFieldText(6), runConversion(fieldRow(6).encode, "x"));
+}
+
 TEST(FieldRules, AFailedDecodeEmptiesFieldOneAndTheOthersShowTheEmptyText) {
   MemoryWindow window;
   FieldRules rules(window);
