@@ -75,28 +75,65 @@ void onUndecodable(const void* context, UConverterToUnicodeArgs* args, const cha
   }
 }
 
-std::u16string decode(UConverter* converter, std::string_view bytes, BadBytes badBytes) {
+// Both converters (code page 936 and UTF-8) keep ASCII as it is and hold no
+// state between characters, so ASCII is copied and only the runs of other
+// bytes go through ICU: the escape forms are nearly all ASCII.
+enum class Pairs { CodePage936, None };
+
+// Where a run of bytes of 0x80 and above that starts at `at` ends: at an ASCII
+// byte that starts a character. In code page 936 a lead byte takes the trail
+// byte after it, an ASCII one too; in UTF-8 no ASCII byte is part of a sequence.
+const char* endOfRun(const char* at, const char* end, Pairs pairs) {
+  while (at < end && static_cast<unsigned char>(*at) >= 0x80) {
+    const bool pair = pairs == Pairs::CodePage936 && at + 1 < end &&
+                      isCodePage936LeadByte(static_cast<unsigned char>(at[0])) &&
+                      isCodePage936TrailByte(static_cast<unsigned char>(at[1]));
+    at += pair ? 2 : 1;
+  }
+  return at;
+}
+
+std::u16string decode(UConverter* converter, Pairs pairs, std::string_view bytes, BadBytes badBytes) {
   static constexpr BadBytes REPLACE = BadBytes::Replace, KEEP = BadBytes::KeepAsPlaceholders;
   UErrorCode callbackStatus = U_ZERO_ERROR;
   ucnv_setToUCallBack(converter, onUndecodable, badBytes == BadBytes::Replace ? &REPLACE : &KEEP,
                       nullptr, nullptr, &callbackStatus);
+  // A byte gives at most one unit; a four-byte UTF-8 sequence two.
   std::u16string units(bytes.size() + 1, u'\0');
-  const char* source = bytes.data();
   UChar* target = reinterpret_cast<UChar*>(units.data());
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_toUnicode(converter, &target, target + units.size(), &source, source + bytes.size(),
-                 nullptr, true, &status);
+  UChar* const limit = target + units.size();
+  const char* const end = bytes.data() + bytes.size();
+  for (const char* at = bytes.data(); at < end;) {
+    if (static_cast<unsigned char>(*at) < 0x80) {
+      *target++ = static_cast<UChar>(*at++);
+      continue;
+    }
+    const char* runEnd = endOfRun(at, end, pairs);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter, &target, limit, &at, runEnd, nullptr, true, &status);
+  }
   units.resize(target - reinterpret_cast<UChar*>(units.data()));
   return units;
 }
 
+// ASCII is copied and the runs of other units go through ICU, as in decode.
 std::string encode(UConverter* converter, std::u16string_view units) {
-  std::string bytes(units.size() * 4 + 4, '\0');
-  const UChar* source = reinterpret_cast<const UChar*>(units.data());
+  const auto others = static_cast<size_t>(std::count_if(units.begin(), units.end(), [](char16_t u) { return u >= 0x80; }));
+  // An ASCII unit gives one byte, any other unit at most three.
+  std::string bytes(units.size() + 2 * others + 4, '\0');
   char* target = bytes.data();
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_fromUnicode(converter, &target, target + bytes.size(), &source, source + units.size(),
-                   nullptr, true, &status);
+  char* const limit = target + bytes.size();
+  const UChar* const end = reinterpret_cast<const UChar*>(units.data() + units.size());
+  for (const UChar* at = reinterpret_cast<const UChar*>(units.data()); at < end;) {
+    if (*at < 0x80) {
+      *target++ = static_cast<char>(*at++);
+      continue;
+    }
+    const UChar* runEnd = at;
+    while (runEnd < end && *runEnd >= 0x80) ++runEnd;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_fromUnicode(converter, &target, limit, &at, runEnd, nullptr, true, &status);
+  }
   bytes.resize(target - bytes.data());
   return bytes;
 }
@@ -159,11 +196,11 @@ std::u16string composeMarks(std::u16string_view units, const StopRequest* stop) 
 }  // namespace
 
 std::u16string decodeCp936(std::string_view bytes) {
-  return decode(cp936(), bytes, BadBytes::Replace);
+  return decode(cp936(), Pairs::CodePage936, bytes, BadBytes::Replace);
 }
 
 std::u16string decodeCp936KeepingBytes(std::string_view bytes) {
-  return decode(cp936(), bytes, BadBytes::KeepAsPlaceholders);
+  return decode(cp936(), Pairs::CodePage936, bytes, BadBytes::KeepAsPlaceholders);
 }
 
 std::string encodeCp936(std::u16string_view units) { return encode(cp936(), units); }
@@ -186,7 +223,7 @@ FieldText gbkToUtf8(const FieldText& text) {
 }
 
 FieldText utf8ToGbk(const FieldText& text) {
-  return asFieldText(encodeCp936(decode(utf8(), text, BadBytes::Replace)));
+  return asFieldText(encodeCp936(decode(utf8(), Pairs::None, text, BadBytes::Replace)));
 }
 
 FieldText utf16leBytesToGbk(const ByteBuffer& bytes, const StopRequest* stop) {

@@ -72,6 +72,15 @@ TEST(CodePage936, BytesThatAreNotCodePage936SurviveAsPlaceholders) {
   EXPECT_EQ(decodeCp936(bytes), u"\uFFFD \r\n\u6D93\uFFFD");
 }
 
+// ASCII is copied past the converter: an ASCII byte that is a lead byte's
+// trail byte must still be read with it, after a single-byte 0x80 too.
+TEST(CodePage936, ATrailByteInTheAsciiRangeStaysWithItsLeadByte) {
+  EXPECT_EQ(decodeCp936("\x80\xD0" "a1"), u"\u20AC\u884B" "1");
+  EXPECT_EQ(decodeCp936KeepingBytes("\xD0" "a\x81" "0\xFE"),
+            (std::u16string{u'\u884B', rawBytePlaceholder(0x81), u'0', rawBytePlaceholder(0xFE)}));
+  EXPECT_EQ(encodeCp936(u"a\u884B\xD800" "b\xDC00"), "a\xD0" "a?b?");
+}
+
 // ICU's own substitute callback writes nothing for these.
 TEST(CodePage936, EveryDefaultIgnorableCharacterIsOneQuestionMark) {
   for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
