@@ -1,6 +1,7 @@
 #include "cli/convert_cli.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -355,6 +356,14 @@ int printMarks(int field, size_t start, size_t length, const FieldText& text, st
   return 0;
 }
 
+// Why the rules left each field empty, as a window's activity is told.
+class FailuresSeen : public FieldActivity {
+ public:
+  void showPending(int, bool) override {}
+  void showFailure(int field, std::optional<CallFailure> failure) override { failures[field] = failure; }
+  std::array<std::optional<CallFailure>, FIELD_COUNT + 1> failures;
+};
+
 // Every converter field's form as the window fills it; a field whose
 // conversion fails shows the empty text there, and a line on `err` says so.
 int printAllFields(const FieldText& text, bool raw, std::ostream& out, std::ostream& err) {
@@ -362,24 +371,25 @@ int printAllFields(const FieldText& text, bool raw, std::ostream& out, std::ostr
   // elsewhere: the event rules fill fields 2 to 18 just as in the window.
   MemoryWindow window;
   FieldRules rules(window);
+  FailuresSeen seen;
+  rules.showActivityIn(seen);
   window.connect(rules);
   window.userEdits(PLAIN_TEXT_FIELD, text);
-  std::vector<std::pair<const ConversionField*, CallFailure>> failed;
+  bool failed = false;
   for (const ConversionField& row : FIELD_REGISTRY) {
     if (row.number == PLAIN_TEXT_FIELD) continue;
     if (row.number != PLAIN_TEXT_FIELD + 1) out << '\n';
     out << '[' << row.number << "] " << row.sourceKey << "  " << drawnLabel(row.label) << '\n';
-    const FieldText form = window.getFieldText(row.number);
-    write(out, form, raw);
+    write(out, window.getFieldText(row.number), raw);
     out << '\n';
-    // An empty form is also what a failure shows; only then is it run again to tell.
-    if (form.empty() && !text.empty()) {
-      std::variant<FieldText, CallFailure> again = convert(row.encode, ConversionInput(text));
-      if (const auto* failure = std::get_if<CallFailure>(&again)) failed.emplace_back(&row, *failure);
+  }
+  for (const ConversionField& row : FIELD_REGISTRY) {
+    if (const std::optional<CallFailure>& why = seen.failures[row.number]) {
+      err << PROGRAM << ": " << conversionFailure("encode", row, *why) << '\n';
+      failed = true;
     }
   }
-  for (const auto& [row, why] : failed) err << PROGRAM << ": " << conversionFailure("encode", *row, why) << '\n';
-  return failed.empty() ? 0 : EXIT_FAILED;
+  return failed ? EXIT_FAILED : 0;
 }
 
 std::string twoDecimals(double value) {

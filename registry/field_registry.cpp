@@ -75,13 +75,13 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Editing it recomputes every other field; editing another field decodes that field into this one.",
        "plain text"},
   {2,  "编辑框2",  {16, 132, 392, 72},  "标签2",  "\\uXXXX",                {19, 112, 133, 17}, "utf16-escape",     "",
-       proven(script("escapeToUtf16")), decoding(script("unescapeFromUtf16"), Utf16Escapes), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
+       proven(script("escapeToUtf16")), decoding(proven(script("unescapeFromUtf16")), Utf16Escapes), NO_WRAPPING, CHARACTERS, 730, {.roundTrips = true},
        {scanUtf16Escapes, "\\u escapes", 0.25, ANY_CASE | ANY_SPACE},
        "One \\uXXXX escape per UTF-16 code unit, as in JavaScript and JSON: “中” → “\\u4E2D”. "
        "Decoding reads every \\u escape and drops any other text.",
        "UTF-16 escapes"},
   {3,  "编辑框3",  {16, 239, 392, 72},  "标签3",  "\\UXXXXXXXX",            {19, 219, 133, 17}, "utf32-escape",     "",
-       script("escapeToUtf32"), decoding(script("unescapeFromUtf32"), CodePointEscapes), NO_WRAPPING, CHARACTERS, 480, {.roundTrips = true},
+       proven(script("escapeToUtf32")), decoding(proven(script("unescapeFromUtf32")), CodePointEscapes), NO_WRAPPING, CHARACTERS, 480, {.roundTrips = true},
        {scanUtf32Escapes, "\\U escapes", 0.25, ANY_CASE | ANY_SPACE},
        "One \\U escape of eight hexadecimal digits per Unicode code point: “中” → “\\U00004E2D”. "
        "Decoding reads every \\U escape and drops any other text.",
@@ -93,7 +93,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding turns each reference back into its character.",
        "decimal references"},
   {5,  "编辑框5",  {16, 453, 392, 72},  "标签5",  "&&#xXXXX;",              {19, 433, 133, 17}, "numref-hex",       "",
-       proven(script("escapeToNumRef", "16")), decoding(script("unescapeFromNumRef", "16"), HexReferences), NO_WRAPPING, CHARACTERS, 480, {},
+       proven(script("escapeToNumRef", "16")), decoding(proven(script("unescapeFromNumRef", "16")), HexReferences), NO_WRAPPING, CHARACTERS, 480, {},
        {scanHexReferences, "&#x references", 0.25, ANY_CASE},
        "HTML and XML hexadecimal character references, one per code point: “中” → “&#x4E2D;”. "
        "Decoding turns each reference back into its character.",
@@ -105,14 +105,14 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Output only: typing here decodes nothing.",
        "Punycode"},
   {7,  "编辑框7",  {427, 25, 392, 72},  "标签12", "\\xXX",                  {430, 5, 133, 17},  "hex-escape",       "",
-       script("escapeToEscapedBytes", "16", "UTF-8"), decoding(script("unescapeFromEscapedBytes", "16", "UTF-8"), HexByteEscapes),
+       proven(script("escapeToEscapedBytes", "16", "UTF-8")), decoding(proven(script("unescapeFromEscapedBytes", "16", "UTF-8")), HexByteEscapes),
        NO_WRAPPING, CHARACTERS, 740, {.roundTrips = true},
        {scanHexByteEscapes, "\\x escapes", 0.5, ANY_CASE | ANY_SPACE},
        "The text's UTF-8 bytes as \\xXX escapes, as in C and Python: “中” → “\\xE4\\xB8\\xAD”. "
        "Decoding reads every \\x escape as a UTF-8 byte and drops any other text.",
        "UTF-8 hex escapes"},
   {8,  "编辑框8",  {427, 132, 392, 72}, "标签11", "\\xxx",                  {430, 112, 133, 17}, "oct-escape",      "",
-       script("escapeToEscapedBytes", "8", "UTF-8"), decoding(script("unescapeFromEscapedBytes", "8", "UTF-8"), OctalByteEscapes),
+       proven(script("escapeToEscapedBytes", "8", "UTF-8")), decoding(proven(script("unescapeFromEscapedBytes", "8", "UTF-8")), OctalByteEscapes),
        NO_WRAPPING, CHARACTERS, 710, {.roundTrips = true},
        {scanOctalByteEscapes, "octal escapes", 1, ANY_SPACE},
        "The text's UTF-8 bytes as three-digit octal escapes: “中” → “\\344\\270\\255”. "
@@ -138,7 +138,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding turns every %XX back into its byte; “+” stays “+”.",
        "URL encoding"},
   {12, "编辑框12", {427, 560, 392, 72}, "标签7",  "MIME + Base64",          {430, 540, 133, 17}, "mime-b",          "",
-       script("escapeToMime", "base64", "UTF-8"), decoding(script("unescapeFromMime", "mime-b"), MimeWords, mimeWordsInStandardAlphabet),
+       proven(script("escapeToMime", "base64", "UTF-8")), decoding(proven(script("unescapeFromMime", "mime-b")), MimeWords, mimeWordsInStandardAlphabet),
        MIME_WORD_AROUND_BASE64, AS_WRAPPED, 1350, {.roundTrips = true},
        {scanMimeWords, "a MIME word", 0.1, ANY_CASE | ANY_SPACE},
        "The text as one MIME encoded word of e-mail headers, around field 9's Base64: “中” → “=?UTF-8?B?5Lit?=”. "
