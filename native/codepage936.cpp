@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "native/per_thread.h"
 
@@ -93,6 +94,25 @@ const char* endOfRun(const char* at, const char* end, Pairs pairs) {
   return at;
 }
 
+// Copies the ASCII from `at` on, eight at a time where it can, moving
+// `target` past what it wrote; returns where the ASCII ends.
+template <typename From, typename To>
+const From* copyAscii(const From* at, const From* end, To*& target) {
+  constexpr unsigned ASCII_MAX = 0x7F;
+  for (;;) {
+    while (end - at >= 8) {
+      unsigned any = 0;
+      for (int k = 0; k < 8; ++k) any |= static_cast<std::make_unsigned_t<From>>(at[k]);
+      if (any > ASCII_MAX) break;
+      for (int k = 0; k < 8; ++k) target[k] = static_cast<To>(at[k]);
+      at += 8;
+      target += 8;
+    }
+    if (at == end || static_cast<std::make_unsigned_t<From>>(*at) > ASCII_MAX) return at;
+    *target++ = static_cast<To>(*at++);
+  }
+}
+
 std::u16string decode(UConverter* converter, Pairs pairs, std::string_view bytes, BadBytes badBytes) {
   static constexpr BadBytes REPLACE = BadBytes::Replace, KEEP = BadBytes::KeepAsPlaceholders;
   UErrorCode callbackStatus = U_ZERO_ERROR;
@@ -105,7 +125,7 @@ std::u16string decode(UConverter* converter, Pairs pairs, std::string_view bytes
   const char* const end = bytes.data() + bytes.size();
   for (const char* at = bytes.data(); at < end;) {
     if (static_cast<unsigned char>(*at) < 0x80) {
-      *target++ = static_cast<UChar>(*at++);
+      at = copyAscii(at, end, target);
       continue;
     }
     const char* runEnd = endOfRun(at, end, pairs);
@@ -126,7 +146,7 @@ std::string encode(UConverter* converter, std::u16string_view units) {
   const UChar* const end = reinterpret_cast<const UChar*>(units.data() + units.size());
   for (const UChar* at = reinterpret_cast<const UChar*>(units.data()); at < end;) {
     if (*at < 0x80) {
-      *target++ = static_cast<char>(*at++);
+      at = copyAscii(at, end, target);
       continue;
     }
     const UChar* runEnd = at;

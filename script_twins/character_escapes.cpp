@@ -89,6 +89,8 @@ TwinResult escapeToNumRefTwin(std::u16string_view text, std::u16string_view base
 
 // Every piece before a ";" is one reference, "&#x" or "&#" at its start
 // removed whatever the base; its reading, whatever it is, gives one or two units.
+constexpr std::u16string_view HEX_REFERENCE_START = u"&#x", REFERENCE_START = u"&#";
+
 TwinResult unescapeFromNumRefTwin(std::u16string_view text, std::u16string_view base, std::u16string_view) {
   const int radix = referenceRadix(base);
   if (!radix) return TwinDeclines{};
@@ -96,10 +98,10 @@ TwinResult unescapeFromNumRefTwin(std::u16string_view text, std::u16string_view 
   size_t start = 0;
   for (size_t end = text.find(u';'); end != std::u16string_view::npos; start = end + 1, end = text.find(u';', start)) {
     std::u16string_view piece = text.substr(start, end - start);
-    if (piece.starts_with(u"&#x")) {
-      piece.remove_prefix(3);
-    } else if (piece.starts_with(u"&#")) {
-      piece.remove_prefix(2);
+    if (piece.starts_with(HEX_REFERENCE_START)) {
+      piece.remove_prefix(HEX_REFERENCE_START.size());
+    } else if (piece.starts_with(REFERENCE_START)) {
+      piece.remove_prefix(REFERENCE_START.size());
     }
     appendUnitsOfValue(nearestNumber(readLeadingInteger(piece, radix), radix), out);
   }
