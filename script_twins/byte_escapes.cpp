@@ -1,7 +1,7 @@
 #include "script_twins/byte_escapes.h"
 
 #include "script_twins/charset_name.h"
-#include "script_twins/leading_integer.h"
+#include "script_twins/escaped_codes.h"
 #include "script_twins/unicode_core.h"
 
 namespace varnelo {
@@ -42,16 +42,7 @@ TwinResult unescapeFromEscapedBytesTwin(std::u16string_view text, std::u16string
   const std::u16string_view prefix = radix == 16 ? u"\\x" : u"\\";
   std::u16string units;
   Utf8Reader reader(units);
-  for (size_t start = text.find(prefix); start != std::u16string_view::npos;) {
-    const size_t pieceStart = start + prefix.size();
-    start = text.find(prefix, pieceStart);
-    const std::u16string_view piece =
-        text.substr(pieceStart, start == std::u16string_view::npos ? std::u16string_view::npos : start - pieceStart);
-    const LeadingInteger number = readLeadingInteger(piece, radix);
-    if (!number.isNumber) continue;
-    const std::uint64_t value = digitsValue(number.digits, radix, 0x100);
-    if (value < 0x100 && (!number.negative || value == 0)) reader.read(static_cast<std::int32_t>(value));
-  }
+  forEachEscapedCode(text, prefix, radix, 8, [&reader](uint32_t value) { reader.read(static_cast<std::int32_t>(value)); });
   reader.finish();
   return units;
 }
