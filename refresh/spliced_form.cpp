@@ -43,6 +43,12 @@ struct Cuts {
   // cut from start + length on with `alignment` bytes before it.
   size_t pieceEnd(size_t start, size_t limit, size_t length, size_t startResidue, size_t alignment) const {
     if (limit - start <= length) return limit;
+    // No bytes to count: the first allowed cut from start + length on.
+    if (!countsBytes() && startResidue % 3 == alignment) {
+      size_t end = start + length;
+      while (end < limit && !allowedBefore(end)) ++end;
+      return end;
+    }
     size_t end = start, bytes = startResidue;
     while (end < limit && (end - start < length || !allowedBefore(end) || bytes % 3 != alignment)) bytes += weight(end++);
     return end;
