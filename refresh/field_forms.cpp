@@ -23,9 +23,13 @@ bool showsFirstScreenFirst(const ConversionField& row, const ConversionInput& pl
 // Base64's other alignments only speed up the next edit: they wait for every
 // field's own work.
 constexpr int ALIGNMENT_PRIORITY = INT_MIN;
-// About one piece's worth per alignment per job, so that a worker is never
-// held long by them.
-constexpr size_t ALIGNMENT_LENGTH_PER_JOB = SPLICE_PIECE_LENGTH;
+// About one piece of the codec library's work per alignment per job, so that
+// a worker is never held long by them. Native code converts a piece in
+// microseconds, and each job copies the form made so far: it takes a few
+// milliseconds' worth at a time, or a long text would be copied thousands of times.
+size_t alignmentLengthPerJob(const Conversion& conversion) {
+  return runsNatively(conversion) ? 64 * SPLICE_PIECE_LENGTH : SPLICE_PIECE_LENGTH;
+}
 
 // The slowest field starts first, on a core of its own; the rest go cheapest
 // first, so that most fields show their result soon.
@@ -105,7 +109,7 @@ void FieldForms::startAligning(int field) {
   runner_.run(
       [&row, form = kept.form, earlier = kept.aligned, result](const StopFlag& stopped) {
         *result =
-            convertAlignments(row.encode, form, earlier.get(), &stopped, SPLICE_PIECE_LENGTH, ALIGNMENT_LENGTH_PER_JOB);
+            convertAlignments(row.encode, form, earlier.get(), &stopped, SPLICE_PIECE_LENGTH, alignmentLengthPerJob(row.encode));
       },
       [this, field, stop, result] {
         Kept& kept = kept_[field];

@@ -219,6 +219,7 @@ std::u16string_view beforeNul(std::u16string_view units) { return units.substr(0
 
 void setReferenceMode(bool on) { referenceModeFlag() = on; }
 bool referenceMode() { return referenceModeFlag(); }
+bool runsNatively(const Conversion& conversion) { return !conversion.scriptEntry || (conversion.twin && !referenceMode()); }
 
 std::optional<ConvertedText> tryConversionKeepingCharacters(const Conversion& conversion,
                                                           const ConversionInput& input) {

@@ -155,6 +155,10 @@ std::optional<FieldText> convertUnits(const Conversion& conversion, std::u16stri
 // on when the environment variable VARNELO_REFERENCE is "1".
 void setReferenceMode(bool on);
 bool referenceMode();
+// Whether a conversion runs as native code now (a native one, or a script
+// one through its twin outside reference mode): microseconds a piece, where
+// the codec library takes milliseconds.
+bool runsNatively(const Conversion& conversion);
 // A conversion's result as a field text and as the characters it stands for.
 // A script conversion's characters include those code page 936 lacks, which
 // its text holds as "?"; a native conversion's are its text decoded.
