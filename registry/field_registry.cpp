@@ -99,7 +99,7 @@ const std::array<ConversionField, FIELD_COUNT> FIELD_REGISTRY{{
        "Decoding turns each reference back into its character.",
        "hexadecimal references"},
   {6,  "编辑框6",  {16, 560, 392, 72},  "标签6",  "Punycode",               {19, 540, 133, 17}, "punycode",         "",
-       script("escapeToPunyCode"), NONE, NO_WRAPPING, WHOLE, 670, {.startsFirst = true},
+       proven(script("escapeToPunyCode")), NONE, NO_WRAPPING, WHOLE, 670, {.startsFirst = true},
        NOT_DETECTED,
        "The text in Punycode, the encoding of international domain names, without the “xn--” prefix: “中文” → “fiq228c”. "
        "Output only: typing here decodes nothing.",
