@@ -380,7 +380,7 @@ int printAllFields(const FieldText& text, bool raw, std::ostream& out, std::ostr
     if (row.number == PLAIN_TEXT_FIELD) continue;
     if (row.number != PLAIN_TEXT_FIELD + 1) out << '\n';
     out << '[' << row.number << "] " << row.sourceKey << "  " << drawnLabel(row.label) << '\n';
-    write(out, window.getFieldText(row.number), raw);
+    write(out, window.text(row.number), raw);
     out << '\n';
   }
   for (const ConversionField& row : FIELD_REGISTRY) {

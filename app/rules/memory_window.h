@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 
 #include "registry/field_registry.h"
 #include "app/rules/field_window.h"
@@ -13,8 +14,12 @@ class MemoryWindow : public FieldWindow, public FieldActivity {
   MemoryWindow();
   void connect(FieldEvents& events) { events_ = &events; }
 
-  FieldText getFieldText(int field) override;
+  FieldText getFieldText(int field) override { return text(field); }
   void setFieldText(int field, const FieldText& text) override;
+  // Keeps the rules' own copy of a form, as the Qt window does.
+  void setSharedFieldText(int field, std::shared_ptr<const FieldText> text) override;
+  // A field's text, without a copy.
+  const FieldText& text(int field) const { return *texts_.at(field - 1); }
   bool fieldHasFocus(int field) override { return field == focus_; }
   void setWindowTitle(const FieldText& title) override { title_ = title; }
 
@@ -42,7 +47,7 @@ class MemoryWindow : public FieldWindow, public FieldActivity {
   const FieldText& title() const { return title_; }
 
  private:
-  std::array<FieldText, FIELD_COUNT> texts_;
+  std::array<std::shared_ptr<const FieldText>, FIELD_COUNT> texts_;
   std::array<bool, FIELD_COUNT> waiting_{};
   FieldText title_ = INITIAL_CAPTION;
   int focus_ = 0;

@@ -58,9 +58,9 @@ class WaitingFields : public FieldActivity {
 // Records every write the rules make.
 class RecordingWindow : public MemoryWindow {
  public:
-  void setFieldText(int field, const FieldText& text) override {
-    writes.push_back({field, text});
-    MemoryWindow::setFieldText(field, text);
+  void setSharedFieldText(int field, std::shared_ptr<const FieldText> text) override {
+    writes.push_back({field, *text});
+    MemoryWindow::setSharedFieldText(field, std::move(text));
   }
   std::vector<std::pair<int, FieldText>> writes;
 };
