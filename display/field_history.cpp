@@ -49,14 +49,14 @@ void FieldHistory::keepWithinBytes() {
 }
 
 std::optional<ByteChange> FieldHistory::undo() {
-  runOpen_ = false;
   if (!canUndo()) return std::nullopt;
+  runOpen_ = false;
   return reversed(steps_[--done_].change);
 }
 
 std::optional<ByteChange> FieldHistory::redo() {
-  runOpen_ = false;
   if (!canRedo()) return std::nullopt;
+  runOpen_ = false;
   return steps_[done_++].change;
 }
 

@@ -37,7 +37,8 @@ class FieldHistory {
 
   std::vector<Step> steps_;
   size_t done_ = 0;
-  // An undo or redo ends a typed run: what is typed next is a step of its own.
+  // An undo or redo that takes a step ends a typed run: what is typed next
+  // is a step of its own. One with no step to take changes nothing.
   bool runOpen_ = false;
 };
 

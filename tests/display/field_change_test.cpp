@@ -151,6 +151,16 @@ TEST(FieldHistory, BackspacesInARowAreOneStepAndAnEditAfterAnUndoEndsTheRedo) {
   EXPECT_FALSE(field.undo());
 }
 
+// Redo with nothing to redo changes nothing, the typed run included.
+TEST(FieldHistory, ARedoWithNothingToRedoLeavesTheTypedRunOpen) {
+  Session field{"ab", {}};
+  field.edit({0, "ab", "x"}, true);
+  EXPECT_FALSE(field.redo());
+  field.edit({1, "", "y"}, true);
+  ASSERT_TRUE(field.undo());
+  EXPECT_EQ(field.text, "ab");
+}
+
 TEST(FieldHistory, APasteIsAStepOfItsOwnBetweenTypedRuns) {
   Session field{"", {}};
   field.edit({0, "", "a"}, true);
