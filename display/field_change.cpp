@@ -27,6 +27,15 @@ FieldText encodedAsTyped(std::u16string_view shown, const OwnLineBreak& ownBreak
   return displayToFieldText(shown, breaks ? ownBreak() : u"");
 }
 
+// Appends a piece of a change's bytes; an LF that would join a lone CR
+// before it becomes a CR (see bytesOfChange).
+void appendWithoutJoining(FieldText& bytes, std::string_view piece, bool afterLoneCr) {
+  const size_t at = bytes.size();
+  bytes += piece;
+  const bool crBefore = at > 0 ? bytes[at - 1] == '\r' : afterLoneCr;
+  if (crBefore && at < bytes.size() && bytes[at] == '\n') bytes[at] = '\r';
+}
+
 // Where each shown unit of a field text's bytes ends, as the display walks them.
 std::vector<size_t> unitEnds(std::string_view bytes) {
   std::vector<size_t> ends;
@@ -112,7 +121,7 @@ ShownWithBytes fieldBytes(std::string_view bytes) {
 }
 
 FieldText bytesOfChange(std::string_view removed, std::u16string_view added, const ShownWithBytes* inserted,
-                        size_t insertedAt, const OwnLineBreak& ownBreak) {
+                        size_t insertedAt, const OwnLineBreak& ownBreak, bool afterLoneCr) {
   const std::u16string oldShown = fieldTextToDisplay(FieldText(removed));
   const std::vector<size_t> ends = unitEnds(removed);
   // What the change did not bring in with bytes of its own is lined up with
@@ -127,13 +136,13 @@ FieldText bytesOfChange(std::string_view removed, std::u16string_view added, con
   bytes.reserve(removed.size() + added.size() * 2);
   std::u16string typed;
   const auto addTyped = [&] {
-    bytes += encodedAsTyped(typed, ownBreak);
+    appendWithoutJoining(bytes, encodedAsTyped(typed, ownBreak), afterLoneCr);
     typed.clear();
   };
   for (size_t j = 0; j < rest.size(); ++j) {
     if (inserted && j == insertedAt) {
       addTyped();
-      bytes += inserted->bytes;
+      appendWithoutJoining(bytes, inserted->bytes, afterLoneCr);
     }
     if (!matched[j]) {
       typed += rest[j];
@@ -142,10 +151,10 @@ FieldText bytesOfChange(std::string_view removed, std::u16string_view added, con
     addTyped();
     const size_t unit = *matched[j];
     const size_t start = unit == 0 ? 0 : ends[unit - 1];
-    bytes.append(removed.substr(start, ends[unit] - start));
+    appendWithoutJoining(bytes, removed.substr(start, ends[unit] - start), afterLoneCr);
   }
   addTyped();
-  if (inserted && insertedAt == rest.size()) bytes += inserted->bytes;
+  if (inserted && insertedAt == rest.size()) appendWithoutJoining(bytes, inserted->bytes, afterLoneCr);
   return bytes;
 }
 

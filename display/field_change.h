@@ -45,9 +45,12 @@ ShownWithBytes fieldBytes(std::string_view bytes);
 // texts are lined up unit by unit (their longest common subsequence, within a
 // bounded cost): every unit they share keeps its bytes. `inserted`, text with
 // bytes of its own at `insertedAt` in added, brings those bytes; any other
-// unit is encoded as typed (a line break of the text's own kind).
+// unit is encoded as typed (a line break of the text's own kind). Two breaks
+// the change puts side by side stay two: an LF right after a lone CR (in the
+// change, or just before it: `afterLoneCr`) would join it into one CR LF
+// break, so it becomes a CR, the kind of the break before it.
 FieldText bytesOfChange(std::string_view removed, std::u16string_view added, const ShownWithBytes* inserted,
-                        size_t insertedAt, const OwnLineBreak& ownBreak);
+                        size_t insertedAt, const OwnLineBreak& ownBreak, bool afterLoneCr);
 
 // Where a change at [from, to) of text may show otherwise than its parts
 // (a CR met by an LF, a lead byte met by a trail byte): the stretch widened

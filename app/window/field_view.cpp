@@ -123,7 +123,8 @@ void FieldView::apply(const FieldEdit::Change& change) {
   const auto cameAt = static_cast<size_t>(change.cameAt);
   if (came && std::u16string_view(added).substr(cameAt, came->shown.size()) != came->shown) came.reset();
   ByteChange step{at, old.substr(at, end - at),
-                  bytesOfChange(std::string_view(old).substr(at, end - at), added, came ? &*came : nullptr, cameAt, ownBreak)};
+                  bytesOfChange(std::string_view(old).substr(at, end - at), added, came ? &*came : nullptr, cameAt, ownBreak,
+                                at > 0 && old[at - 1] == '\r')};
   // A change of format only (Enter first reformats the block it splits), or
   // of characters that have the bytes they replace (a character code page
   // 936 lacks pasted over its "?"), changes no byte and is no step; the

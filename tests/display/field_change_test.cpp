@@ -38,7 +38,8 @@ FieldText applied(const ShownEdit& edit) {
   if (edit.came == ShownEdit::dragged) came = fieldBytes(edit.draggedBytes);
   FieldText text = edit.before;
   applyChange(text, {at, FieldText(old.substr(at, end - at)),
-                     bytesOfChange(old.substr(at, end - at), edit.added, came ? &*came : nullptr, edit.cameAt, ownBreak)});
+                     bytesOfChange(old.substr(at, end - at), edit.added, came ? &*came : nullptr, edit.cameAt, ownBreak,
+                                   at > 0 && old[at - 1] == '\r')});
   return text;
 }
 
@@ -47,6 +48,10 @@ const ShownEdit EDITS[] = {
      "a\r\nb\rc\xD6\xD0"},
     {"EnterIsTheTextsOwnKind", "a\nb", 3, 0, u"\n", ShownEdit::typed, u"\n", "", 0, "a\nb\n"},
     {"EnterBesideALoneCrLeavesIt", "a\r\n\rb\r\n", 2, 0, u"\n", ShownEdit::typed, u"\n", "", 0, "a\r\n\r\n\rb\r\n"},
+    // As the editor reports it, and widened over the CR before it.
+    {"EnterAfterALoneCrTakesItsKind", "a\nb\rc", 4, 0, u"\n", ShownEdit::typed, u"\n", "", 0, "a\nb\r\rc"},
+    {"EnterAfterALoneCrInAWidenedChange", "a\nb\rc", 3, 1, u"\n\n", ShownEdit::typed, u"\n", "", 1, "a\nb\r\rc"},
+    {"ADeletionLeavesALoneCrAndAnLfTwoBreaks", "a\rX\nb", 1, 3, u"\n\n", ShownEdit::none, u"", "", 0, "a\r\rb"},
     {"BackspaceOverABreakKeepsTheOthers", "a\rb\nc\r\nd", 3, 1, u"", ShownEdit::none, u"", "", 0, "a\rbc\r\nd"},
     {"APasteKeepsItsBreaks", "a\r\nb", 3, 0, u"1\n2\n3\n4", ShownEdit::pasted, u"1\r2\n3\r\n4", "", 0,
      "a\r\nb1\r2\n3\r\n4"},

@@ -284,7 +284,18 @@ bool UserSession::type(int field, std::optional<QString> given) {
       QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, character, Qt::NoModifier);
     i = next;
   }
-  const Expected expected = edited(before, at, at, typedBytes(text, lineBreakOf(before)));
+  FieldText typed = typedBytes(text, lineBreakOf(before));
+  // Enter right after a lone CR gives a CR, as an LF there would join it;
+  // so does each Enter after that one.
+  if (lineBreakOf(before) == u"\n") {
+    const size_t start = byteOffsetOfDisplay(before, static_cast<size_t>(at));
+    char previous = start > 0 ? before[start - 1] : '\0';
+    for (char& byte : typed) {
+      if (byte == '\n' && previous == '\r') byte = '\r';
+      previous = byte;
+    }
+  }
+  const Expected expected = edited(before, at, at, typed);
   if (!readOnly) recordStep(field, before, expected, Typing::inserting);
   return afterEdit(field, true, readOnly, before, expected);
 }
@@ -716,7 +727,10 @@ void UserSession::keyReleasedIn(int field, bool wasReadOnly) {
 UserSession::Expected UserSession::edited(const FieldText& before, qsizetype from, qsizetype to, const FieldText& middle) {
   const size_t start = byteOffsetOfDisplay(before, static_cast<size_t>(from));
   const size_t end = byteOffsetOfDisplay(before, static_cast<size_t>(to));
-  return Expected{before.substr(0, start) + middle + before.substr(end), start, start + middle.size()};
+  // An LF that would join a lone CR before it into one break comes as a CR.
+  FieldText brought = middle;
+  if (!brought.empty() && brought.front() == '\n' && start > 0 && before[start - 1] == '\r') brought.front() = '\r';
+  return Expected{before.substr(0, start) + brought + before.substr(end), start, start + brought.size()};
 }
 
 bool UserSession::afterEdit(int field, bool keyed, bool wasReadOnly, const FieldText& before,

@@ -147,7 +147,8 @@ class UserSession {
   // edit, or the key; then everything is checked.
   bool afterEdit(int field, bool keyed, bool wasReadOnly, const FieldText& before, const std::optional<Expected>& expected,
                  const char* check = "bytes");
-  // The edit of shown [from, to) of `before` into `middle`'s bytes.
+  // The edit of shown [from, to) of `before` into `middle`'s bytes (an LF
+  // that would join a lone CR before it comes as a CR).
   static Expected edited(const FieldText& before, qsizetype from, qsizetype to, const FieldText& middle);
   void keyReleasedIn(int field, bool wasReadOnly);
   // A change the user made of before, as expected, into the field's record.
